@@ -1,0 +1,6 @@
+// qvcore: every family's header.
+#pragma once
+
+#include "errors.h"
+#include "memory.h"
+#include "version.h"

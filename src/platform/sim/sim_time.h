@@ -1,0 +1,6 @@
+// Simulation control: the time family.
+#pragma once
+
+#include "../sys.h"
+
+namespace qv::sim {} // namespace qv::sim

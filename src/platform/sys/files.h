@@ -1,0 +1,6 @@
+// Seam: file search, network provider, computer name.
+#pragma once
+
+#include "types.h"
+
+namespace qv::sys {} // namespace qv::sys
