@@ -49,4 +49,9 @@ inline std::set<std::string> ImportedDlls(HMODULE module) {
     return dlls;
 }
 
+// The DLL under test, loaded by the test program.
+inline HMODULE QvcoreDll() {
+    return GetModuleHandleA("qvcore.dll");
+}
+
 } // namespace qvtest

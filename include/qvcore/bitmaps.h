@@ -1,0 +1,4 @@
+// qvcore: packed DIBs, BMP files and window capture.
+#pragma once
+
+#include "export.h"

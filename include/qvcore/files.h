@@ -1,0 +1,4 @@
+// qvcore: file names, UNC paths and function loading.
+#pragma once
+
+#include "export.h"

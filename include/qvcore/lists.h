@@ -1,0 +1,4 @@
+// qvcore: intrusive lists: DList, XPList, XPNode, XPNamedNode.
+#pragma once
+
+#include "export.h"

@@ -1,0 +1,4 @@
+// qvcore: periodical tasks on the shared system timer.
+#pragma once
+
+#include "export.h"

@@ -1,0 +1,4 @@
+// qvcore: the clock, XPTimer and DBTimer.
+#pragma once
+
+#include "export.h"
