@@ -73,7 +73,7 @@ elseif(MODE STREQUAL "cmake")
   set(build ${WORK_DIR}/cmake-consumer)
   file(REMOVE_RECURSE ${build})
   set(args -S ${project} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${CONFIG}
-           -DCMAKE_PREFIX_PATH=${prefix})
+           -DCMAKE_PREFIX_PATH=${prefix} -DQV_REQUIRED_VERSION=${VERSION})
   if(TOOLCHAIN_FILE)
     # A cross toolchain confines package searches to its target root; the package of
     # another root is named as such a project would name it.
