@@ -71,9 +71,12 @@ QV_API bool IsPathUNC(const char* path);
 //     later failure output holds the empty string.
 //   - A path that is already UNC (IsPathUNC) is copied as it stands.
 //   - A path on a redirected network drive gives the provider's universal name.
-//   - A path on a local drive gives "\\<this computer>\<X>$\<rest>", X the path's first
-//     character as written (a lowercase letter stays lowercase) and rest the text after
-//     its first backslash (empty without one). False if the computer name is not had.
+//   - A path on a local drive gives "\\<this computer>\<X>$\<rest>", X the path's drive
+//     letter as written (a lowercase letter stays lowercase) and rest the text after its
+//     first backslash (empty without one: 'C:name' gives '\\HOST\C$\'). False if the
+//     computer name is not had, and false for a path that does not begin with a letter
+//     and a colon (a relative or empty path), which some providers also answer "not
+//     connected" for.
 //   - Any other answer of the provider (a bad path, a network error, a universal name
 //     too long for the 1152-byte working buffer) gives false.
 //   - When the working buffer cannot be allocated: false and last error 8.

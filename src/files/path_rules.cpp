@@ -25,6 +25,11 @@ bool ReplaceLastComponent(char* path, size_t size, const char* entryName) {
     return true;
 }
 
+bool HasDriveLetter(const char* path) {
+    char c = path[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
+}
+
 void FormatAdministrativeShareName(char* output, size_t size, const char* computer,
                                    const char* path) {
     const char* backslash = std::strchr(path, '\\');

@@ -15,6 +15,9 @@ size_t LastComponentStart(const char* path, size_t length);
 // stands. True when path was rewritten.
 bool ReplaceLastComponent(char* path, size_t size, const char* entryName);
 
+// True when path begins with an ASCII letter and a colon.
+bool HasDriveLetter(const char* path);
+
 // The administrative-share name of a local path, "\\computer\X$\rest", into output (at
 // most size - 1 characters, terminated; size at least 1): X is the path's first
 // character as it stands, rest the text after its first backslash (empty without one).

@@ -44,7 +44,9 @@ QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size
     if (code == 0) {
         strnzcpy(output, static_cast<qv::sys::UniversalNameInfo*>(answer)->lpUniversalName, size);
         converted = true;
-    } else if (code == kErrorNotConnected) {
+    } else if (code == kErrorNotConnected && qv::files::HasDriveLetter(path)) {
+        // Some providers answer "not connected" for any path at all; without a drive
+        // letter there is no administrative share to name.
         char computer[kComputerNameSize];
         uint32_t computerSize = kComputerNameSize;
         if (qv::sys::GetComputerNameA(computer, &computerSize)) {

@@ -247,6 +247,19 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
     }
 }
 
+TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
+    sim::FailProvider(2250); // what Wine answers for every path
+    for (const char* path : {"relative\\x.txt", "", "1:\\x", "\\x", ":\\x"}) {
+        Output out;
+        EXPECT_FALSE(ConvertDOSFilenameToUNCFilename(path, out.bytes, 64)) << path;
+        EXPECT_EQ(out.bytes[0], '\0') << path;
+    }
+    Output out;
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("q:name", out.bytes, 64));
+    EXPECT_STREQ(out.bytes, "\\\\HOST\\q$\\");
+    EXPECT_EQ(sim::Outstanding().heapBlocks, 0);
+}
+
 TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
     char byte = 'X';
     EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", &byte, 0));
