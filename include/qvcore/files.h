@@ -82,4 +82,6 @@ QV_API bool IsPathUNC(const char* path);
 //   - When the working buffer cannot be allocated: false and last error 8.
 // A size of 0 leaves no room even for the NUL: the result is then false at once and
 // nothing is written or loaded.
+// The provider is shared by the process without a lock: convert from one thread (the
+// host's user-interface thread). Each conversion has its own working buffer.
 QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size_t size);
