@@ -15,6 +15,10 @@ struct NetworkProvider {
 
 NetworkProvider& Provider();
 
+// True when the provider is loaded, loading it now if it is not. A failed load leaves
+// the slot empty, so the next call tries again.
+bool MakeNetworkProviderReady();
+
 // Called by the detach step: releases the module if it is loaded and empties the slot.
 void ReleaseNetworkProvider();
 

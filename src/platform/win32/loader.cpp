@@ -3,6 +3,8 @@
 
 #include "../sys.h"
 
+static_assert(LOAD_WITH_ALTERED_SEARCH_PATH == qv::sys::kLoadWithAlteredSearchPath, "flag");
+
 namespace qv::sys {
 
 HMODULE LoadLibraryA(const char* fileName) {
@@ -13,6 +15,12 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 }
 bool FreeLibrary(HMODULE module) {
     return ::FreeLibrary(module) != 0;
+}
+HMODULE LoadLibraryExA(const char* fileName, uint32_t flags) {
+    return ::LoadLibraryExA(fileName, nullptr, flags);
+}
+uint32_t GetSystemDirectoryA(char* buffer, uint32_t size) {
+    return ::GetSystemDirectoryA(buffer, size);
 }
 
 } // namespace qv::sys

@@ -1,0 +1,59 @@
+#include <qvcore/files.h>
+#include <qvcore/memory.h>
+#include <qvcore/strings.h>
+
+#include "network_provider.h"
+#include "path_rules.h"
+
+#include "../platform/sys.h"
+
+namespace {
+
+constexpr size_t kAnswerSize = 1152;
+constexpr uint32_t kErrorNotEnoughMemory = 8;
+constexpr uint32_t kErrorNotConnected = 2250; // the drive is not a redirected one
+constexpr uint32_t kComputerNameSize = 16;
+
+} // namespace
+
+QV_API bool IsPathUNC(const char* path) {
+    return path[0] == '\\' && path[1] == '\\';
+}
+
+QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size_t size) {
+    if (size == 0 || !qv::files::MakeNetworkProviderReady()) {
+        return false;
+    }
+    output[0] = '\0';
+    output[size - 1] = '\0';
+    if (IsPathUNC(path)) {
+        strnzcpy(output, path, size);
+        return true;
+    }
+
+    void* answer = AllocMemory(kAnswerSize, 0);
+    if (answer == nullptr) {
+        qv::sys::SetLastError(kErrorNotEnoughMemory);
+        return false;
+    }
+    uint32_t answerSize = kAnswerSize;
+    uint32_t code =
+        qv::sys::WNetGetUniversalNameA(qv::files::Provider().getUniversalName, path,
+                                       qv::sys::kUniversalNameInfoLevel, answer, &answerSize);
+    bool converted = false;
+    if (code == 0) {
+        strnzcpy(output, static_cast<qv::sys::UniversalNameInfo*>(answer)->lpUniversalName, size);
+        converted = true;
+    } else if (code == kErrorNotConnected && qv::files::HasDriveLetter(path)) {
+        // Some providers answer "not connected" for any path at all; without a drive
+        // letter there is no administrative share to name.
+        char computer[kComputerNameSize];
+        uint32_t computerSize = kComputerNameSize;
+        if (qv::sys::GetComputerNameA(computer, &computerSize)) {
+            qv::files::FormatAdministrativeShareName(output, size, computer, path);
+            converted = true;
+        }
+    }
+    FreeMemory(answer);
+    return converted;
+}

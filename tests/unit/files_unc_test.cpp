@@ -1,0 +1,311 @@
+#include <qvcore/files.h>
+
+#include "core/lifetime.h"
+#include "files/network_provider.h"
+#include "files/path_rules.h"
+#include "platform/sim/sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace sim = qv::sim;
+using qv::files::Provider;
+
+namespace {
+
+// The provider slot is the library's, not the simulation's: each test starts with it
+// empty and releases what it loaded while the simulated loader still knows it.
+class Unc : public testing::Test {
+protected:
+    void SetUp() override { Provider() = {}; }
+    void TearDown() override { qv::files::ReleaseNetworkProvider(); }
+
+    // The system's mpr.dll of the default world.
+    static HMODULE SystemMpr() { return sim::AddModule("mpr.dll", {"WNetGetUniversalNameA"}); }
+};
+
+// An output buffer with poison around what the call may write.
+struct Output {
+    char bytes[1400];
+    Output() { std::memset(bytes, 'X', sizeof bytes); }
+    bool UntouchedFrom(size_t from) const {
+        for (size_t i = from; i < sizeof bytes; ++i) {
+            if (bytes[i] != 'X') {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST(IsPathUNC, TwoLeadingBackslashes) {
+    EXPECT_TRUE(IsPathUNC("\\\\x"));
+    EXPECT_TRUE(IsPathUNC("\\\\"));
+    EXPECT_FALSE(IsPathUNC("\\x"));
+    EXPECT_FALSE(IsPathUNC("x"));
+    EXPECT_FALSE(IsPathUNC("x\\\\"));
+    // The second character is not read when the first is no backslash.
+    const char one = 'x';
+    EXPECT_FALSE(IsPathUNC(&one));
+    EXPECT_FALSE(IsPathUNC(""));
+}
+
+TEST(UncRules, AdministrativeShareName) {
+    struct Case {
+        const char* path;
+        size_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\file.txt", 64, "\\\\HOST\\C$\\dir\\file.txt"},
+        {"c:\\a\\b\\c.txt", 64, "\\\\HOST\\c$\\a\\b\\c.txt"},
+        {"C:\\", 64, "\\\\HOST\\C$\\"},
+        {"C:file.txt", 64, "\\\\HOST\\C$\\"}, // no backslash: no remainder
+        {"C:\\dir\\file.txt", 10, "\\\\HOST\\C$"},
+        {"C:\\dir", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        std::memset(out, 'X', sizeof out);
+        qv::files::FormatAdministrativeShareName(out, c.size, "HOST", c.path);
+        EXPECT_STREQ(out, c.expected) << c.path << " in " << c.size;
+    }
+}
+
+TEST(UncRules, JoinPath) {
+    char out[16];
+    EXPECT_TRUE(qv::files::JoinPath(out, sizeof out, "C:\\sys", "mpr.dll"));
+    EXPECT_STREQ(out, "C:\\sys\\mpr.dll");
+    EXPECT_TRUE(qv::files::JoinPath(out, sizeof out, "C:\\", "mpr.dll"));
+    EXPECT_STREQ(out, "C:\\mpr.dll");
+    EXPECT_TRUE(qv::files::JoinPath(out, 15, "C:\\sys", "mpr.dll")); // 14 + NUL
+    EXPECT_FALSE(qv::files::JoinPath(out, 14, "C:\\sys", "mpr.dll"));
+}
+
+TEST_F(Unc, ConversionRows) {
+    struct Case {
+        const char* path;
+        size_t size;
+        bool result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\file.txt", 64, true, "\\\\HOST\\C$\\dir\\file.txt"},
+        {"c:\\a\\b\\c.txt", 64, true, "\\\\HOST\\c$\\a\\b\\c.txt"},
+        {"C:\\", 64, true, "\\\\HOST\\C$\\"},
+        {"C:\\dir\\file.txt", 12, true, "\\\\HOST\\C$\\d"},
+        {"\\\\server\\share\\x.txt", 64, true, "\\\\server\\share\\x.txt"},
+        {"\\\\server\\share\\x.txt", 10, true, "\\\\server\\"},
+        {"\\\\server\\share\\x.txt", 1, true, ""},
+        {"C:\\dir\\file.txt", 1, true, ""},
+        {"Z:\\docs\\plan.txt", 64, true, "\\\\fileserver\\team\\docs\\plan.txt"},
+        {"z:\\docs\\plan.txt", 16, true, "\\\\fileserver\\te"},
+        {"Z:\\docs\\plan.txt", 1, true, ""},
+        {"relative\\path.txt", 64, false, ""}, // the provider's "bad device"
+    };
+    for (const Case& c : cases) {
+        sim::MapNetworkDrive('Z', "\\\\fileserver\\team");
+        Output out;
+        qv::sys::SetLastError(0xdeadbeef);
+        sim::Resources before = sim::Outstanding();
+        EXPECT_EQ(ConvertDOSFilenameToUNCFilename(c.path, out.bytes, c.size), c.result)
+            << c.path << " in " << c.size;
+        EXPECT_STREQ(out.bytes, c.expected) << c.path << " in " << c.size;
+        EXPECT_EQ(out.bytes[c.size - 1], '\0');
+        EXPECT_TRUE(out.UntouchedFrom(c.size)) << c.path << " in " << c.size;
+        EXPECT_EQ(qv::sys::GetLastError(), 0xdeadbeefu);
+        EXPECT_EQ(sim::Outstanding().heapBlocks, before.heapBlocks);
+    }
+    for (const sim::ProviderCall& call : sim::ProviderCalls()) {
+        EXPECT_TRUE(call.live);
+        EXPECT_EQ(call.level, 1u);
+        EXPECT_EQ(call.bufferSize, 1152u);
+    }
+}
+
+TEST_F(Unc, AUncPathIsCopiedWithoutTheProviderOrAnAllocation) {
+    Output out;
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("\\\\srv\\share", out.bytes, 8));
+    EXPECT_EQ(std::string(out.bytes, 8), std::string("\\\\srv\\s\0", 8));
+    EXPECT_TRUE(sim::ProviderCalls().empty());
+    EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+    // But the provider is made ready first.
+    EXPECT_NE(Provider().module, nullptr);
+}
+
+TEST_F(Unc, TheProviderIsLoadedOnceFromTheSystemDirectoryAndKept) {
+    HMODULE mpr = SystemMpr();
+    // A planted copy beside the host is what a bare name would find first.
+    HMODULE planted =
+        sim::AddModule("MPR.DLL", {"WNetGetUniversalNameA"}, sim::ModuleHome::Application);
+    Output out;
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\b", out.bytes, 64));
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("\\\\s\\c", out.bytes, 64));
+    ASSERT_EQ(sim::LoadRequests().size(), 1u);
+    EXPECT_EQ(sim::LoadRequests()[0].fileName, "C:\\windows\\system32\\mpr.dll");
+    EXPECT_TRUE(sim::LoadRequests()[0].ex);
+    EXPECT_EQ(sim::LoadRequests()[0].flags, qv::sys::kLoadWithAlteredSearchPath);
+    EXPECT_EQ(Provider().module, mpr);
+    EXPECT_EQ(sim::LoadCount(mpr), 1);
+    EXPECT_EQ(sim::LoadCount(planted), 0);
+    EXPECT_EQ(sim::ProviderCalls().size(), 2u);
+}
+
+TEST_F(Unc, OnlyAPlantedProviderIsNeverLoaded) {
+    sim::RemoveModule(SystemMpr());
+    HMODULE planted =
+        sim::AddModule("mpr.dll", {"WNetGetUniversalNameA"}, sim::ModuleHome::Application);
+    Output out;
+    EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    EXPECT_TRUE(out.UntouchedFrom(0));
+    EXPECT_EQ(sim::LoadCount(planted), 0);
+}
+
+TEST_F(Unc, SystemDirectoryWithATrailingBackslash) {
+    sim::SetSystemDirectory("D:\\");
+    sim::AddModule("mpr.dll", {"WNetGetUniversalNameA"});
+    Output out;
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    EXPECT_EQ(sim::LoadRequests().at(0).fileName, "D:\\mpr.dll");
+}
+
+TEST_F(Unc, AProviderThatCannotBeMadeReadyLeavesTheOutputAndTheSlotAndIsTriedAgain) {
+    struct Case {
+        const char* what;
+        void (*arrange)();
+    };
+    const Case cases[] = {
+        {"no mpr.dll", [] { sim::RemoveModule(SystemMpr()); }},
+        {"load fails", [] { sim::FailCall("LoadLibraryExA", 1, true); }},
+        {"no system directory", [] { sim::FailCall("GetSystemDirectoryA", 1, true); }},
+        {"system directory too long",
+         [] { sim::SetSystemDirectory("C:\\" + std::string(300, 'd')); }},
+        {"function missing", [] { sim::AddModule("mpr.dll", {"WNetGetConnectionA"}); }},
+        {"lookup fails", [] { sim::FailCall("GetProcAddress", 1, true); }},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        c.arrange();
+        Output out;
+        for (const char* path : {"C:\\a", "\\\\srv\\share"}) {
+            EXPECT_FALSE(ConvertDOSFilenameToUNCFilename(path, out.bytes, 64)) << c.what;
+        }
+        EXPECT_TRUE(out.UntouchedFrom(0)) << c.what;
+        EXPECT_EQ(Provider().module, nullptr) << c.what;
+        EXPECT_EQ(Provider().getUniversalName, nullptr) << c.what;
+        EXPECT_EQ(sim::Outstanding().modules, 0) << c.what << ": a failed load is released";
+        EXPECT_TRUE(sim::ProviderCalls().empty());
+        EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+    }
+    // Once the platform is well again the next conversion loads it.
+    sim::Reset();
+    sim::FailCall("LoadLibraryExA");
+    Output out;
+    EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    EXPECT_STREQ(out.bytes, "\\\\HOST\\C$\\a");
+    EXPECT_EQ(sim::LoadRequests().size(), 2u);
+}
+
+TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
+    struct Case {
+        const char* what;
+        void (*arrange)();
+        uint32_t lastError; // 0: as seeded
+    };
+    const Case cases[] = {
+        {"no answer buffer", [] { sim::FailCall("malloc"); }, 8},
+        {"no computer name", [] { sim::FailCall("GetComputerNameA"); }, 0},
+        {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); }, 111},
+        {"no network", [] { sim::FailProvider(1222); }, 0},
+        {"invalid path", [] { sim::FailProvider(123); }, 0},
+        {"provider fails", [] { sim::FailCall("WNetGetUniversalNameA"); }, 0},
+        {"answer too large", [] { sim::MapNetworkDrive('C', "\\\\s\\" + std::string(1200, 'x')); },
+         0},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        qv::files::ReleaseNetworkProvider();
+        Output out;
+        // Ready the provider first, so that a fault meant for the conversion hits it.
+        ASSERT_TRUE(qv::files::MakeNetworkProviderReady());
+        c.arrange();
+        qv::sys::SetLastError(0xdeadbeef);
+        sim::Resources before = sim::Outstanding();
+        EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\dir\\file.txt", out.bytes, 64)) << c.what;
+        EXPECT_EQ(out.bytes[0], '\0') << c.what;
+        EXPECT_EQ(out.bytes[63], '\0') << c.what;
+        EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'))
+            << c.what << ": nothing read from a failed answer";
+        EXPECT_EQ(qv::sys::GetLastError(), c.lastError != 0 ? c.lastError : 0xdeadbeefu) << c.what;
+        EXPECT_EQ(sim::Outstanding(), before)
+            << c.what << ": " << sim::Describe(sim::Outstanding());
+        EXPECT_NE(Provider().module, nullptr) << c.what << ": the provider stays loaded";
+    }
+}
+
+TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
+    sim::FailProvider(2250); // what Wine answers for every path
+    for (const char* path : {"relative\\x.txt", "", "1:\\x", "\\x", ":\\x"}) {
+        Output out;
+        EXPECT_FALSE(ConvertDOSFilenameToUNCFilename(path, out.bytes, 64)) << path;
+        EXPECT_EQ(out.bytes[0], '\0') << path;
+    }
+    Output out;
+    EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("q:name", out.bytes, 64));
+    EXPECT_STREQ(out.bytes, "\\\\HOST\\q$\\");
+    EXPECT_EQ(sim::Outstanding().heapBlocks, 0);
+}
+
+TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
+    char byte = 'X';
+    EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", &byte, 0));
+    EXPECT_EQ(byte, 'X');
+    EXPECT_TRUE(sim::LoadRequests().empty());
+}
+
+TEST_F(Unc, EveryFaultLeavesNothingBehind) {
+    for (unsigned n = 1;; ++n) {
+        sim::Reset();
+        qv::files::ReleaseNetworkProvider();
+        sim::FailAnyCall(n);
+        Output out;
+        bool converted = ConvertDOSFilenameToUNCFilename("C:\\d\\f", out.bytes, 64);
+        bool fired = sim::FaultsFired() != 0;
+        if (converted) {
+            EXPECT_STREQ(out.bytes, "\\\\HOST\\C$\\d\\f") << "fault " << n;
+        } else {
+            EXPECT_TRUE(out.bytes[0] == '\0' || out.UntouchedFrom(0)) << "fault " << n;
+        }
+        sim::Resources r = sim::Outstanding();
+        EXPECT_EQ(r.heapBlocks, 0) << "fault " << n;
+        EXPECT_EQ(r.modules, Provider().module != nullptr ? 1 : 0) << "fault " << n;
+        EXPECT_EQ(Provider().module == nullptr, Provider().getUniversalName == nullptr);
+        qv::files::ReleaseNetworkProvider();
+        if (!fired) {
+            EXPECT_TRUE(converted);
+            EXPECT_GT(n, 4u) << "the sweep reached every fallible call";
+            break;
+        }
+        EXPECT_FALSE(converted) << "fault " << n;
+    }
+}
+
+TEST_F(Unc, DetachReleasesTheProviderThatAConversionLoaded) {
+    HMODULE mpr = SystemMpr();
+    Output out;
+    ASSERT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
+    ASSERT_EQ(sim::LoadCount(mpr), 1);
+    EXPECT_TRUE(sim::FreeLibraryCalls().empty());
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kProcessDetach, nullptr), 0);
+    ASSERT_EQ(sim::FreeLibraryCalls().size(), 1u);
+    EXPECT_EQ(sim::FreeLibraryCalls()[0], mpr);
+    EXPECT_EQ(sim::LoadCount(mpr), 0);
+    EXPECT_EQ(Provider().module, nullptr);
+    EXPECT_EQ(Provider().getUniversalName, nullptr);
+}
+
+} // namespace
