@@ -349,7 +349,10 @@ TEST_F(CaptureTest, SystemPaletteOnlyFromAPositiveCount) {
         int sizePalette, numColors;
         bool palette;
     };
-    const Case cases[] = {{0, -1, false}, {0, 0, false}, {256, -1, true}, {0, 16, true}};
+    const Case cases[] = {
+        {0, -1, false}, {0, 0, false},       {256, -1, true},
+        {0, 16, true},  {0, 1 << 24, false}, // more entries than the palette record can state
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizePalette * 1000 + c.numColors);
         UseDisplay(8, c.sizePalette, c.numColors);

@@ -42,7 +42,7 @@ struct DcSelection {
 
 struct GdiState {
     DisplaySpec display;
-    std::vector<uint32_t> displayPixels;
+    std::vector<uint32_t> displayPixels; // row by row; empty while all black
     std::vector<sys::PaletteEntry> systemPalette;
     bool sizeImageCompleted = true;
     std::vector<GdiObject> objects; // handles never reused
@@ -128,7 +128,7 @@ bool IsDisplayKind(DcKind kind) {
 void ResetGdi() {
     GdiState& s = State();
     s.display = DisplaySpec{};
-    s.displayPixels.assign(static_cast<size_t>(s.display.width) * s.display.height, 0);
+    s.displayPixels.clear(); // black; made on the first paint
     s.systemPalette.clear();
     for (int i = 0; i < 256; ++i) {
         s.systemPalette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
@@ -179,7 +179,8 @@ bool SelectedInLiveDc(const void* object) {
 
 uint32_t DisplayPixelAt(int x, int y) {
     const GdiState& s = State();
-    if (x < 0 || y < 0 || x >= s.display.width || y >= s.display.height) {
+    if (x < 0 || y < 0 || x >= s.display.width || y >= s.display.height ||
+        s.displayPixels.empty()) {
         return 0;
     }
     return s.displayPixels[static_cast<size_t>(y) * s.display.width + x];
@@ -248,12 +249,15 @@ void PutPixel(uint8_t* row, int x, int bitCount, uint32_t rgb, ColourTable& tabl
 void SetDisplay(const DisplaySpec& spec) {
     GdiState& s = State();
     s.display = spec;
-    s.displayPixels.assign(static_cast<size_t>(std::max(spec.width, 0)) * std::max(spec.height, 0),
-                           0);
+    s.displayPixels.clear();
 }
 
 void FillDisplay(const sys::Rect& rect, uint32_t rgb) {
     GdiState& s = State();
+    if (s.displayPixels.empty()) {
+        s.displayPixels.assign(
+            static_cast<size_t>(std::max(s.display.width, 0)) * std::max(s.display.height, 0), 0);
+    }
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, s.display.height); ++y) {
         for (int x = std::max(rect.left, 0); x < std::min(rect.right, s.display.width); ++x) {
             s.displayPixels[static_cast<size_t>(y) * s.display.width + x] = rgb;
