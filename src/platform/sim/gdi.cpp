@@ -1,0 +1,571 @@
+// Only the simulation: the display and its pixels, bitmaps, palettes, what device
+// contexts have selected, and the GDI operations of window capture.
+#include "window_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+namespace qv::sim {
+
+namespace {
+
+enum class ObjectKind { Bitmap, Palette };
+
+struct GdiObject {
+    ObjectKind kind;
+    bool alive;
+    bool stock;
+    // Bitmaps: size, format and pixels (0x00RRGGBB), and the device context holding it.
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    std::vector<uint32_t> pixels;
+    sys::HDC selectedIn = nullptr;
+    // Palettes.
+    std::vector<sys::PaletteEntry> entries;
+};
+
+GdiObject MakeObject(ObjectKind kind, bool stock) {
+    GdiObject object;
+    object.kind = kind;
+    object.alive = true;
+    object.stock = stock;
+    return object;
+}
+
+struct DcSelection {
+    sys::HGDIOBJ bitmap; // memory contexts only
+    sys::HPALETTE palette;
+};
+
+struct GdiState {
+    DisplaySpec display;
+    std::vector<uint32_t> displayPixels; // row by row; empty while all black
+    std::vector<sys::PaletteEntry> systemPalette;
+    bool sizeImageCompleted = true;
+    std::vector<GdiObject> objects; // handles never reused
+    std::map<sys::HDC, DcSelection> selections;
+};
+
+constexpr uintptr_t kObjectBase = 0x5100000;
+constexpr size_t kDefaultPaletteIndex = 0;
+constexpr size_t kDefaultBitmapIndex = 1;
+constexpr long kMaxBitmapPixels = 1L << 26;
+
+const std::vector<sys::PaletteEntry>& StaticColours() {
+    static const std::vector<sys::PaletteEntry> colours = {
+        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
+        {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
+        {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
+        {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
+        {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+    };
+    return colours;
+}
+
+void ResetGdi();
+
+GdiState& State() {
+    static GdiState* state = nullptr; // lives as long as the process
+    if (state == nullptr) {
+        state = new GdiState;
+        ResetGdi();
+    }
+    return *state;
+}
+
+sys::HGDIOBJ HandleOf(size_t index) {
+    return reinterpret_cast<sys::HGDIOBJ>(kObjectBase + 0x10 * (index + 1));
+}
+
+GdiObject* FindObject(const void* handle) {
+    auto value = reinterpret_cast<uintptr_t>(handle);
+    if (value <= kObjectBase || (value - kObjectBase) % 0x10 != 0) {
+        return nullptr;
+    }
+    size_t index = (value - kObjectBase) / 0x10 - 1;
+    auto& objects = State().objects;
+    return index < objects.size() && objects[index].alive ? &objects[index] : nullptr;
+}
+
+GdiObject* FindBitmap(const void* handle) {
+    GdiObject* o = FindObject(handle);
+    return o != nullptr && o->kind == ObjectKind::Bitmap ? o : nullptr;
+}
+
+GdiObject* FindPalette(const void* handle) {
+    GdiObject* o = FindObject(handle);
+    return o != nullptr && o->kind == ObjectKind::Palette ? o : nullptr;
+}
+
+sys::HGDIOBJ NewObject(GdiObject object) {
+    auto& objects = State().objects;
+    objects.push_back(std::move(object));
+    return HandleOf(objects.size() - 1);
+}
+
+sys::HPALETTE DefaultPalette() {
+    return static_cast<sys::HPALETTE>(HandleOf(kDefaultPaletteIndex));
+}
+
+// What a live device context has selected; made on first use.
+DcSelection& SelectionOf(sys::HDC dc) {
+    auto& selections = State().selections;
+    auto it = selections.find(dc);
+    if (it == selections.end()) {
+        it = selections.emplace(dc, DcSelection{HandleOf(kDefaultBitmapIndex), DefaultPalette()})
+                 .first;
+    }
+    return it->second;
+}
+
+bool IsDisplayKind(DcKind kind) {
+    return kind == DcKind::Display || kind == DcKind::Screen || kind == DcKind::Window;
+}
+
+void ResetGdi() {
+    GdiState& s = State();
+    s.display = DisplaySpec{};
+    s.displayPixels.clear(); // black; made on the first paint
+    s.systemPalette.clear();
+    for (int i = 0; i < 256; ++i) {
+        s.systemPalette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                   static_cast<uint8_t>(i * 37), 0});
+    }
+    s.sizeImageCompleted = true;
+    s.objects.clear();
+    s.selections.clear();
+    GdiObject palette = MakeObject(ObjectKind::Palette, true);
+    palette.entries = StaticColours();
+    NewObject(std::move(palette));
+    GdiObject bitmap = MakeObject(ObjectKind::Bitmap, true);
+    bitmap.width = bitmap.height = bitmap.bitsPerPixel = 1;
+    bitmap.pixels.assign(1, 0);
+    NewObject(std::move(bitmap));
+}
+
+void CountGdi(Resources& r) {
+    for (const GdiObject& o : State().objects) {
+        if (o.alive && !o.stock) {
+            ++r.gdiObjects;
+        }
+    }
+}
+
+Area gArea("gdi", &ResetGdi, &CountGdi);
+
+void ForgetSelections(sys::HDC dc) {
+    auto& selections = State().selections;
+    auto it = selections.find(dc);
+    if (it == selections.end()) {
+        return;
+    }
+    if (GdiObject* b = FindBitmap(it->second.bitmap); b != nullptr && b->selectedIn == dc) {
+        b->selectedIn = nullptr;
+    }
+    it->second.bitmap = HandleOf(kDefaultBitmapIndex);
+}
+
+bool SelectedInLiveDc(const void* object) {
+    for (auto& [dc, selection] : State().selections) {
+        if (FindDc(dc) != nullptr && (selection.bitmap == object || selection.palette == object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t DisplayPixelAt(int x, int y) {
+    const GdiState& s = State();
+    if (x < 0 || y < 0 || x >= s.display.width || y >= s.display.height ||
+        s.displayPixels.empty()) {
+        return 0;
+    }
+    return s.displayPixels[static_cast<size_t>(y) * s.display.width + x];
+}
+
+// A colour table and the entries already matched to colours.
+struct ColourTable {
+    std::vector<sys::PaletteEntry> entries;
+    std::map<uint32_t, unsigned> matched;
+};
+
+size_t NearestEntry(const std::vector<sys::PaletteEntry>& table, uint32_t rgb) {
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    size_t best = 0;
+    long bestDistance = -1;
+    for (size_t i = 0; i < table.size(); ++i) {
+        long dr = table[i].peRed - r, dg = table[i].peGreen - g, db = table[i].peBlue - b;
+        long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void PutPixel(uint8_t* row, int x, int bitCount, uint32_t rgb, ColourTable& table) {
+    auto r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8),
+         b = static_cast<uint8_t>(rgb);
+    switch (bitCount) {
+    case 32:
+        row[4 * x] = b;
+        row[4 * x + 1] = g;
+        row[4 * x + 2] = r;
+        row[4 * x + 3] = 0;
+        return;
+    case 24:
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+        return;
+    case 16: {
+        auto value = static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+        row[2 * x] = static_cast<uint8_t>(value);
+        row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+        return;
+    }
+    default: {
+        auto found = table.matched.find(rgb);
+        if (found == table.matched.end()) {
+            found =
+                table.matched.emplace(rgb, static_cast<unsigned>(NearestEntry(table.entries, rgb)))
+                    .first;
+        }
+        unsigned index = found->second;
+        int perByte = 8 / bitCount;
+        int shift = 8 - bitCount * (x % perByte + 1);
+        row[x / perByte] = static_cast<uint8_t>(row[x / perByte] | (index << shift));
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void SetDisplay(const DisplaySpec& spec) {
+    GdiState& s = State();
+    s.display = spec;
+    s.displayPixels.clear();
+}
+
+void FillDisplay(const sys::Rect& rect, uint32_t rgb) {
+    GdiState& s = State();
+    if (s.displayPixels.empty()) {
+        s.displayPixels.assign(
+            static_cast<size_t>(std::max(s.display.width, 0)) * std::max(s.display.height, 0), 0);
+    }
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, s.display.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, s.display.width); ++x) {
+            s.displayPixels[static_cast<size_t>(y) * s.display.width + x] = rgb;
+        }
+    }
+}
+
+void SetSystemPalette(const std::vector<sys::PaletteEntry>& entries) {
+    State().systemPalette = entries;
+}
+const std::vector<sys::PaletteEntry>& SystemPalette() {
+    return State().systemPalette;
+}
+const std::vector<sys::PaletteEntry>& DefaultPaletteEntries() {
+    return StaticColours();
+}
+
+void SetDibSizeImageCompleted(bool completed) {
+    State().sizeImageCompleted = completed;
+}
+
+long DcsLeftWithForeignPalette() {
+    long count = 0;
+    for (auto& [dc, selection] : State().selections) {
+        if (FindDc(dc) == nullptr && selection.palette != DefaultPalette()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace qv::sim
+
+namespace qv::sys {
+
+using sim::DcKind;
+using sim::FindDc;
+using sim::GdiObject;
+using sim::MakeObject;
+using sim::ObjectKind;
+
+HDC CreateDCA(const char* driver) {
+    if (sim::ShouldFail("CreateDCA") || driver == nullptr) {
+        return nullptr;
+    }
+    std::string name(driver);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name == "DISPLAY" ? sim::NewDc(DcKind::Display, nullptr) : nullptr;
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+    if (sim::ShouldFail("CreateCompatibleDC") || (dc != nullptr && FindDc(dc) == nullptr)) {
+        return nullptr;
+    }
+    HDC memory = sim::NewDc(DcKind::Memory, nullptr);
+    sim::SelectionOf(memory);
+    return memory;
+}
+
+bool DeleteDC(HDC dc) {
+    sim::SimDc* d = FindDc(dc);
+    if (d == nullptr || (d->kind != DcKind::Display && d->kind != DcKind::Memory)) {
+        return false;
+    }
+    sim::ForgetSelections(dc);
+    return sim::FreeDc(dc);
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    if (sim::ShouldFail("GetDeviceCaps") || FindDc(dc) == nullptr) {
+        return 0;
+    }
+    const sim::DisplaySpec& d = sim::State().display;
+    switch (index) {
+    case kHorzRes:
+        return d.width;
+    case kVertRes:
+        return d.height;
+    case kBitsPixel:
+        return d.bitsPerPixel;
+    case kPlanes:
+        return 1;
+    case kSizePalette:
+        return d.sizePalette;
+    case kNumColors:
+        return d.numColors;
+    default:
+        return 0;
+    }
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    sim::SimDc* d = FindDc(dc);
+    if (sim::ShouldFail("CreateCompatibleBitmap") || d == nullptr || width < 0 || height < 0) {
+        return nullptr;
+    }
+    if (width == 0 || height == 0) {
+        return static_cast<HBITMAP>(sim::HandleOf(sim::kDefaultBitmapIndex));
+    }
+    if (static_cast<long>(width) * height > sim::kMaxBitmapPixels) {
+        return nullptr;
+    }
+    int bits = sim::State().display.bitsPerPixel;
+    if (d->kind == DcKind::Memory) {
+        bits = sim::FindBitmap(sim::SelectionOf(dc).bitmap)->bitsPerPixel;
+    }
+    GdiObject bitmap = MakeObject(ObjectKind::Bitmap, false);
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.bitsPerPixel = bits;
+    // Never drawn into yet: a colour no capture test paints.
+    bitmap.pixels.assign(static_cast<size_t>(width) * height, 0x123456);
+    return static_cast<HBITMAP>(sim::NewObject(std::move(bitmap)));
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    sim::SimDc* d = FindDc(dc);
+    GdiObject* bitmap = sim::FindBitmap(object);
+    if ((bitmap == nullptr || !bitmap->stock) && sim::ShouldFail("SelectObject")) {
+        return nullptr;
+    }
+    if (d == nullptr || d->kind != DcKind::Memory || bitmap == nullptr) {
+        return nullptr;
+    }
+    if (!bitmap->stock && bitmap->selectedIn != nullptr && bitmap->selectedIn != dc &&
+        FindDc(bitmap->selectedIn) != nullptr) {
+        return nullptr; // a bitmap is in one device context at a time
+    }
+    sim::DcSelection& selection = sim::SelectionOf(dc);
+    HGDIOBJ previous = selection.bitmap;
+    if (GdiObject* old = sim::FindBitmap(previous); old != nullptr && !old->stock) {
+        old->selectedIn = nullptr;
+    }
+    selection.bitmap = object;
+    if (!bitmap->stock) {
+        bitmap->selectedIn = dc;
+    }
+    return previous;
+}
+
+bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, uint32_t rop) {
+    sim::SimDc* to = FindDc(destination);
+    sim::SimDc* from = FindDc(source);
+    if (sim::ShouldFail("BitBlt") || to == nullptr || from == nullptr || rop != kSrcCopy ||
+        to->kind != DcKind::Memory || !sim::IsDisplayKind(from->kind)) {
+        return false;
+    }
+    GdiObject* bitmap = sim::FindBitmap(sim::SelectionOf(destination).bitmap);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            int bx = x + column, by = y + row;
+            if (bx >= 0 && by >= 0 && bx < bitmap->width && by < bitmap->height) {
+                bitmap->pixels[static_cast<size_t>(by) * bitmap->width + bx] =
+                    sim::DisplayPixelAt(sourceX + column, sourceY + row);
+            }
+        }
+    }
+    return true;
+}
+
+bool DeleteObject(HGDIOBJ object) {
+    GdiObject* o = sim::FindObject(object);
+    if (o == nullptr) {
+        return false;
+    }
+    if (o->stock) {
+        return true;
+    }
+    if (sim::SelectedInLiveDc(object)) {
+        return false; // the platform will not delete an object in use
+    }
+    o->alive = false;
+    o->pixels.clear();
+    o->entries.clear();
+    return true;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    if (sim::ShouldFail("GetStockObject") || index != kDefaultPalette) {
+        return nullptr;
+    }
+    return sim::DefaultPalette();
+}
+
+int GetObjectA(HBITMAP bitmap, BitmapRecord* record) {
+    GdiObject* b = sim::FindBitmap(bitmap);
+    if (sim::ShouldFail("GetObjectA") || b == nullptr) {
+        return 0;
+    }
+    *record = {0,         b->width,
+               b->height, (b->width * b->bitsPerPixel + 15) / 16 * 2,
+               1,         static_cast<uint16_t>(b->bitsPerPixel),
+               nullptr};
+    return static_cast<int>(sizeof *record);
+}
+
+int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startRow, uint32_t rows, void* bits,
+              BitmapInfoHeader* info, uint32_t usage) {
+    GdiObject* b = sim::FindBitmap(bitmap);
+    if (sim::ShouldFail("GetDIBits") || FindDc(dc) == nullptr || b == nullptr || info == nullptr ||
+        usage != kDibRgbColors) {
+        return 0;
+    }
+    if (b->selectedIn != nullptr && FindDc(b->selectedIn) != nullptr) {
+        return 0; // the bitmap must not be in a device context
+    }
+    BitmapInfoHeader header;
+    std::memcpy(&header, info, sizeof header);
+    const int bitCount = header.biBitCount;
+    if (header.biSize != sizeof header || header.biCompression != 0 || header.biWidth != b->width ||
+        header.biHeight != b->height ||
+        (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+         bitCount != 32)) {
+        return 0;
+    }
+    const size_t stride = (static_cast<size_t>(bitCount) * b->width + 31) / 32 * 4;
+
+    // The colour table, for 8 bits or fewer: the palette selected into the context.
+    sim::ColourTable colours;
+    std::vector<PaletteEntry>& table = colours.entries;
+    if (bitCount <= 8) {
+        const GdiObject* palette = sim::FindPalette(sim::SelectionOf(dc).palette);
+        size_t entries = header.biClrUsed != 0 ? header.biClrUsed : size_t{1} << bitCount;
+        table.assign(entries, PaletteEntry{0, 0, 0, 0});
+        for (size_t i = 0; i < entries && palette != nullptr && i < palette->entries.size(); ++i) {
+            table[i] = palette->entries[i];
+        }
+        auto* quads = reinterpret_cast<uint8_t*>(info) + sizeof header;
+        for (size_t i = 0; i < entries; ++i) {
+            quads[4 * i] = table[i].peBlue;
+            quads[4 * i + 1] = table[i].peGreen;
+            quads[4 * i + 2] = table[i].peRed;
+            quads[4 * i + 3] = 0;
+        }
+    }
+
+    if (bits == nullptr) {
+        header.biSizeImage =
+            sim::State().sizeImageCompleted ? static_cast<uint32_t>(stride * b->height) : 0;
+        std::memcpy(info, &header, sizeof header);
+        return 1;
+    }
+    int written = 0;
+    for (uint32_t row = startRow; row < startRow + rows && row < uint32_t(b->height); ++row) {
+        auto* out = static_cast<uint8_t*>(bits) + stride * (row - startRow);
+        std::memset(out, 0, stride);
+        int y = b->height - 1 - static_cast<int>(row); // bottom-up
+        for (int x = 0; x < b->width; ++x) {
+            sim::PutPixel(out, x, bitCount, b->pixels[static_cast<size_t>(y) * b->width + x],
+                          colours);
+        }
+        ++written;
+    }
+    return written;
+}
+
+uint32_t GetSystemPaletteEntries(HDC dc, uint32_t start, uint32_t count, PaletteEntry* entries) {
+    const sim::GdiState& s = sim::State();
+    if (sim::ShouldFail("GetSystemPaletteEntries") || FindDc(dc) == nullptr ||
+        s.display.sizePalette == 0) {
+        return 0;
+    }
+    uint32_t written = 0;
+    for (uint32_t i = start; i < start + count && i < s.systemPalette.size(); ++i) {
+        entries[written++] = s.systemPalette[i];
+    }
+    return written;
+}
+
+HPALETTE CreatePalette(const LogPaletteHeader* record) {
+    if (sim::ShouldFail("CreatePalette") || record == nullptr) {
+        return nullptr;
+    }
+    LogPaletteHeader head;
+    std::memcpy(&head, record, sizeof head);
+    if (head.palVersion != 0x300 || head.palNumEntries == 0) {
+        return nullptr;
+    }
+    GdiObject palette = MakeObject(ObjectKind::Palette, false);
+    palette.entries.resize(head.palNumEntries);
+    std::memcpy(palette.entries.data(), reinterpret_cast<const uint8_t*>(record) + sizeof head,
+                sizeof(PaletteEntry) * head.palNumEntries);
+    return static_cast<HPALETTE>(sim::NewObject(std::move(palette)));
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool /*forceBackground*/) {
+    GdiObject* p = sim::FindPalette(palette);
+    // Putting a stock palette back needs nothing of the platform and does not fail.
+    if ((p == nullptr || !p->stock) && sim::ShouldFail("SelectPalette")) {
+        return nullptr;
+    }
+    if (FindDc(dc) == nullptr || p == nullptr) {
+        return nullptr;
+    }
+    sim::DcSelection& selection = sim::SelectionOf(dc);
+    HPALETTE previous = selection.palette;
+    selection.palette = palette;
+    return previous;
+}
+
+uint32_t RealizePalette(HDC dc) {
+    if (sim::ShouldFail("RealizePalette") || FindDc(dc) == nullptr) {
+        return 0xFFFFFFFF;
+    }
+    const GdiObject* p = sim::FindPalette(sim::SelectionOf(dc).palette);
+    return p != nullptr ? static_cast<uint32_t>(p->entries.size()) : 0;
+}
+
+} // namespace qv::sys

@@ -1,0 +1,9 @@
+#include "support/exports.h"
+
+namespace {
+
+TEST(BitmapsExports, PlainNames) {
+    qvtest::ExpectExports({"SaveDIB", "DestroyDIB", "CopyWindowToDIB"});
+}
+
+} // namespace
