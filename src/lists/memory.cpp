@@ -1,8 +1,11 @@
 #include <qvcore/memory.h>
 
 #include "../platform/sys.h"
+#include "dlist_words.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 QV_API void* AllocMemory(size_t size, unsigned int flags) {
     void* block = qv::sys::crt_malloc(size);
@@ -35,4 +38,66 @@ QV_API char* AllocString(const char* string) {
         std::memcpy(copy, string, size);
     }
     return copy;
+}
+
+namespace {
+
+// A tracker's block holds its DList and one word that stays zero; a tracked block
+// begins with its DNode header.
+constexpr size_t kTrackerBlock = 32;
+constexpr size_t kTrackedHeader = 16;
+static_assert(sizeof(DList) + sizeof(void*) == kTrackerBlock, "the 32-byte tracker block");
+static_assert(sizeof(DNode) == kTrackedHeader, "the 16-byte tracked header");
+
+} // namespace
+
+QV_API DList* AllocTracker() {
+    void* block = AllocMemory(kTrackerBlock, ALLOC_ZEROFILL);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    DList* tracker = static_cast<DList*>(block);
+    NewList(tracker);
+    return tracker;
+}
+
+QV_API DList* AllocTrackerA() {
+    return AllocTracker();
+}
+
+QV_API void* AllocMemoryTracked(DList* tracker, size_t size, unsigned int flags) {
+    if (size > SIZE_MAX - kTrackedHeader) {
+        return nullptr;
+    }
+    void* block = AllocMemory(size + kTrackedHeader, flags);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    DNode* header = new (block) DNode;
+    tracker->AddHead(header);
+    return static_cast<char*>(block) + kTrackedHeader;
+}
+
+QV_API void FreeMemoryTracked(DList* tracker, void* area) {
+    // Compared as addresses: `area` may be any pointer, null included.
+    uintptr_t wanted = reinterpret_cast<uintptr_t>(area);
+    using namespace qv::lists;
+    for (DNode* header = Next(HeadSentinel(tracker)); Next(header) != nullptr;
+         header = Next(header)) {
+        if (reinterpret_cast<uintptr_t>(header) + kTrackedHeader == wanted) {
+            DList::Remove(header);
+            FreeMemory(header);
+            return;
+        }
+    }
+}
+
+QV_API void FreeTracker(DList* tracker) {
+    if (tracker == nullptr) {
+        return;
+    }
+    while (DNode* header = tracker->RemHead()) {
+        FreeMemory(header);
+    }
+    FreeMemory(tracker);
 }

@@ -1,0 +1,86 @@
+// XPList as an ordered collection of named nodes: sorting, moving, unique names.
+#include <qvcore/lists.h>
+
+#include "unique_name.h"
+
+void XPList::Sort(XPListCompareFunc compare) {
+    if (compare == nullptr) {
+        compare = &sXPNamedNodeCompare;
+    }
+    if (mCount <= 1) {
+        return;
+    }
+    // Each level holds its halves in lists of its own: nothing is allocated, and the
+    // halves are within one node of each other, so the recursion is ceil(log2 n) deep.
+    XPList first;
+    XPList second;
+    sSplitList(this, &first, &second);
+    first.Sort(compare);
+    second.Sort(compare);
+    sMergeLists(this, &first, &second, compare);
+}
+
+void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
+    XPList* half = first;
+    while (XPNode* node = source->RemHead()) {
+        half->AddTail(node);
+        half = half == first ? second : first;
+    }
+}
+
+void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCompareFunc compare) {
+    while (first->mCount != 0 && second->mCount != 0) {
+        // A tie goes to the second half: this is what makes the tie orders come out.
+        if (compare(first->GetHead(), second->GetHead()) < 0) {
+            target->AddTail(first->RemHead());
+        } else {
+            target->AddTail(second->RemHead());
+        }
+    }
+    while (XPNode* node = first->RemHead()) {
+        target->AddTail(node);
+    }
+    while (XPNode* node = second->RemHead()) {
+        target->AddTail(node);
+    }
+}
+
+qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
+    const auto* left =
+        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(a)->GetName());
+    const auto* right =
+        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(b)->GetName());
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
+    for (;; ++left, ++right) {
+        int l = fold(*left);
+        int r = fold(*right);
+        if (l != r || l == 0) {
+            return l - r;
+        }
+    }
+}
+
+void XPList::MoveNode(qv_long from, qv_long to) {
+    XPNode* node = FindByIndex(from);
+    if (node == nullptr) {
+        return;
+    }
+    Remove(node);
+    if (to == 0) {
+        AddHead(node);
+    } else {
+        Insert(node, FindByIndex(to - 1));
+    }
+}
+
+namespace {
+
+bool TakenInList(const char* name, const void* list) {
+    return static_cast<const XPList*>(list)->FindByName(name) != nullptr;
+}
+
+} // namespace
+
+void XPList::MakeUniqueName(const char* base, char* out, size_t size) const {
+    qv::lists::MakeUniqueName(base, out, size, &TakenInList, this);
+}
