@@ -112,7 +112,7 @@ qvtest::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t si
     return h;
 }
 
-TEST(DialogText, TemplateInThePartsOrder) {
+TEST(DialogText, TemplateControlsInTheirOrder) {
     qvtest::TemplateHeader h = WrittenTemplate("Save\bSave?\bNo\b*Yes\b~Cancel\b*Too", true);
     EXPECT_EQ(h.style, 0x000200C0u);
     EXPECT_EQ(h.count, 4 + 1 + 1) << "mNumFields - 1, plus the icon";
