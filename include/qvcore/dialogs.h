@@ -111,9 +111,15 @@ extern "C" {
 // id 1, IDOK) and a '~' the cancel button (id 2, IDCANCEL); the marker is not shown. The
 // tests are made in that order, once each: "*~" gives a cancel button, "~*" a cancel
 // button whose label starts with '*'. Separators that come from the arguments count
-// like any other. style & 0xF0 chooses a system icon: 0x10 hand, 0x20 question,
-// 0x30 exclamation, 0x40 asterisk, anything else none; other bits are ignored. `owner`
-// may be null.
+// like any other. Identifiers are not made unique: with two '*' buttons, pressing either
+// gives the number of the first; a marker opening the message applies to the message's
+// control. style & 0xF0 chooses a system icon: 0x10 hand, 0x20 question, 0x30
+// exclamation, 0x40 asterisk, anything else none; other bits are ignored. `owner` may be
+// null. The caller's format and arguments stay the caller's.
+//
+// The dialog sizes itself to its text and is centred on the screen. It runs a modal
+// loop on the calling thread, so the host's timers and periodicals go on running and may
+// open a further message dialog (which then disables this one until it ends).
 //
 // While the dialog is shown every other enabled top-level window of the process is
 // disabled; they are enabled again before it returns, whatever the path. The window that
