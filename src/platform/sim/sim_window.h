@@ -20,6 +20,9 @@ struct WindowSpec {
     std::string text;
     uint32_t style = 0;
     int id = 0;
+    HWND owner = nullptr; // a top-level window's owner
+    std::string className;
+    bool visible = true;
 };
 
 // A new window, on top of the others (EnumWindows meets it first).

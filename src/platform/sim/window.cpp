@@ -67,7 +67,7 @@ HWND CreateWindow(const WindowSpec& spec) {
     auto handle = reinterpret_cast<HWND>(kWindowBase + 0x10 * (s.windows.size() + 1));
     s.windows.push_back({handle, spec.processId, spec.parent, true, spec.enabled, spec.enabled,
                          spec.rect, spec.client, spec.clientOrigin, spec.text, spec.style, spec.id,
-                         0});
+                         0, spec.owner, spec.className, spec.visible});
     if (spec.parent == nullptr) {
         s.zOrder.insert(s.zOrder.begin(), handle);
     }

@@ -23,6 +23,9 @@ struct SimWindow {
     uint32_t style;
     int id;
     intptr_t userData;
+    HWND owner;
+    std::string className;
+    bool visible;
 };
 
 // A live window, or null for a handle that names none.

@@ -1,0 +1,63 @@
+// The message dialog's internals: its per-call state, its dialog procedure, its layout
+// and the library-wide layout flag. Not exported.
+#pragma once
+
+#include "dialog_text.h"
+
+#include "../platform/sys.h"
+
+#include <cstdarg>
+
+namespace qv::dialogs {
+
+// Everything one SimpleDialog call allocates and the handles it needs. The destructor
+// is the cleanup of every way out: it destroys a dialog window still set, frees the
+// three buffers and, through mDisabler, enables whatever windows are still disabled.
+struct SimpleDialogState {
+    SimpleDialogState();
+    ~SimpleDialogState();
+    SimpleDialogState(const SimpleDialogState&) = delete;
+    SimpleDialogState& operator=(const SimpleDialogState&) = delete;
+
+    char* mText;                // the formatted text; the fields point into it
+    SimpleDialogField* mFields; // one entry per field
+    int32_t mNumFields;
+    int32_t mFirstButton;
+    int32_t mNumButtons;
+    void* mTemplate;  // zero-filled template block
+    intptr_t mIconId; // integer-resource id of the system icon, or 0
+    HICON mIcon;      // shared: never destroyed here
+    DisableAllWindows mDisabler;
+    HWND mDialog; // set at WM_INITDIALOG, null once ended or destroyed
+    HWND mOwner;
+    HWND mPrevActive; // null when it is not to be made active again
+};
+
+// Cleared when any message dialog initialises, set when one is first shown: the layout
+// runs once per dialog. One byte for the whole library, used from one thread.
+extern bool gSimpleDialogLaidOut;
+
+// Runs the dialog for SimpleDialog with the state (steps 1 to 10 of one call).
+int RunSimpleDialog(SimpleDialogState& state, HWND owner, uint32_t style, const char* format,
+                    va_list args);
+
+// Formats into a buffer from AllocMemory that starts at 128 bytes and doubles until the
+// text fits; null on failure (last error 8 then, as for an allocation failure).
+char* FormatDialogText(const char* format, va_list args);
+
+// Parses state.mText into state.mFields; false when it has fewer than 3 fields (last
+// error untouched) or the table cannot be allocated (last error 8).
+bool ParseDialogText(SimpleDialogState& state);
+
+intptr_t QV_CALLBACK SimpleDialogProc(HWND window, uint32_t message, uintptr_t wParam,
+                                      intptr_t lParam);
+
+// Width and height of a possibly multi-line text in the window's device context (its
+// default font); an empty line measures as " ". False when there is no device context.
+bool MeasureDialogText(HWND window, const char* text, int32_t* width, int32_t* height);
+
+// Sizes, centres and arranges the dialog; false, with nothing moved, when a text
+// cannot be measured.
+bool LayOutSimpleDialog(const SimpleDialogState& state, HWND dialog);
+
+} // namespace qv::dialogs

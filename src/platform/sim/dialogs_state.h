@@ -1,0 +1,47 @@
+// Only the simulation: the state shared by the simulated dialog operations.
+#pragma once
+
+#include "window_table.h"
+
+#include <deque>
+#include <map>
+
+namespace qv::sim {
+
+// A dialog that the simulated dialog manager is running.
+struct RunningDialog {
+    sys::DlgProc proc;
+    size_t run; // index into DialogRuns
+    bool ended = false;
+    bool destroyed = false;
+    intptr_t result = 0;
+    bool ownerDisabled = false; // the manager disabled the owner and enables it at the end
+};
+
+struct DialogsState {
+    int charWidth, lineHeight;
+    std::map<std::string, sys::TextExtent> extents;
+    int baseX, baseY;
+    int frameW, frameH;
+    std::vector<EnableWindowCall> enableCalls;
+    HWND active = nullptr;
+    std::vector<HWND> setActiveCalls;
+    std::vector<intptr_t> loadIconCalls;
+    std::vector<size_t> formatSizes;
+    std::deque<std::vector<DialogAction>> scripts;
+    std::vector<DialogRun> runs;
+    std::map<HWND, RunningDialog> running;
+    std::map<HWND, HICON> icons;
+    std::vector<WindowPosCall> windowPosCalls;
+    std::vector<DlgItemMessage> dlgItemMessages;
+};
+
+DialogsState& Dialogs();
+
+// Calls a running dialog's procedure and records the call in its run.
+intptr_t SendToDialog(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c);
+
+} // namespace qv::sim

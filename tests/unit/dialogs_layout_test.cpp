@@ -1,0 +1,170 @@
+#include "dialogs/dialog_layout.h"
+#include "dialogs/simple_dialog.h"
+#include "platform/sim/sim.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+// Found by argument-dependent lookup, as GoogleTest needs them.
+namespace qv::dialogs {
+bool operator==(const Placement& a, const Placement& b) {
+    return a.x == b.x && a.y == b.y && a.cx == b.cx && a.cy == b.cy;
+}
+std::ostream& operator<<(std::ostream& os, const Placement& p) {
+    return os << "(" << p.x << ", " << p.y << ") " << p.cx << " x " << p.cy;
+}
+} // namespace qv::dialogs
+
+namespace {
+
+namespace sim = qv::sim;
+using qv::dialogs::ButtonPlacement;
+using qv::dialogs::DialogLayout;
+using qv::dialogs::LayoutDialog;
+using qv::dialogs::LayoutInputs;
+using qv::dialogs::Placement;
+using qv::dialogs::SpreadPosition;
+
+TEST(DialogLayout, WorkedExamples) {
+    struct Case {
+        const char* name;
+        LayoutInputs in;
+        int contentH, rowW, clientW, clientH, buttonY;
+        Placement dialog, icon, message;
+        std::vector<Placement> buttons;
+    } cases[] = {
+        {"icon, three buttons",
+         {32, 32, 1024, 705, 6, 25, 180, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3},
+         32,
+         207,
+         271,
+         91,
+         59,
+         {373, 294, 277, 116},
+         {16, 5, 32, 32},
+         {73, 5, 189, 32},
+         {{7, 59, 49, 26}, {110, 59, 49, 26}, {214, 59, 49, 26}}},
+        {"no icon, two lines, one button",
+         {0, 0, 1024, 705, 6, 25, 180, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1},
+         32,
+         55,
+         198,
+         91,
+         59,
+         {410, 294, 204, 116},
+         {0, 5, 0, 0},
+         {9, 5, 180, 32},
+         {{86, 59, 25, 26}}},
+        {"the button row sets the width",
+         {0, 0, 1024, 705, 6, 25, 20, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3},
+         16,
+         207,
+         207,
+         75,
+         43,
+         {405, 302, 213, 100},
+         {0, 5, 0, 0},
+         {9, 5, 207 - 18, 16},
+         {{7, 43, 49, 26}, {78, 43, 49, 26}, {150, 43, 49, 26}}},
+        {"larger than the screen: a negative position",
+         {32, 32, 300, 100, 6, 25, 400, 200, 40, 16, 18, 10, 9, 10, 15, 23, 2},
+         200,
+         143,
+         482,
+         259,
+         227,
+         {-94, -92, 488, 284},
+         {16, 89, 32, 32},
+         {73, 5, 400, 200},
+         {{7, 227, 49, 26}, {425, 227, 49, 26}}},
+    };
+    for (const Case& c : cases) {
+        DialogLayout l = LayoutDialog(c.in);
+        EXPECT_EQ(l.contentH, c.contentH) << c.name;
+        EXPECT_EQ(l.rowW, c.rowW) << c.name;
+        EXPECT_EQ(l.clientW, c.clientW) << c.name;
+        EXPECT_EQ(l.clientH, c.clientH) << c.name;
+        EXPECT_EQ(l.buttonY, c.buttonY) << c.name;
+        EXPECT_EQ(l.dialog, c.dialog) << c.name;
+        if (c.in.iconW != 0) {
+            EXPECT_EQ(l.icon, c.icon) << c.name;
+        }
+        EXPECT_EQ(l.message, c.message) << c.name;
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            EXPECT_EQ(ButtonPlacement(l, c.in, static_cast<int32_t>(i)), c.buttons[i])
+                << c.name << ", button " << i;
+        }
+    }
+}
+
+TEST(DialogLayout, SpreadPosition) {
+    struct Case {
+        int32_t span, width, count, index, offset;
+    } cases[] = {
+        {256, 49, 3, 0, 0},
+        {256, 49, 3, 1, 103},
+        {256, 49, 3, 2, 207},
+        {183, 25, 1, 0, 79},
+        {10, 15, 1, 0, -2},
+        {10, 20, 3, 1, -5},
+        {100, 0, 4, 1, 33},
+        {100, 0, 4, 2, 66},
+        {100, 0, 4, 3, 100},
+        // d * index does not wrap at 32 bits.
+        {INT_MAX, 0, 3, 2, INT_MAX},
+        {2000000000, 0, 65535, 65533, 1999969481},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpreadPosition(c.span, c.width, c.count, c.index), c.offset)
+            << c.span << ", " << c.width << ", " << c.count << ", " << c.index;
+    }
+}
+
+TEST(DialogLayout, HugeInputsWrapInsteadOfOverflowing) {
+    LayoutInputs in{32, 32, 1024, 705, 6,  25, INT_MAX, INT_MAX, INT_MAX,
+                    16, 18, 10,   9,   10, 15, 23,      65535};
+    DialogLayout l = LayoutDialog(in); // UBSan would flag an overflow here
+    EXPECT_EQ(l.buttonW, static_cast<int32_t>(static_cast<uint32_t>(INT_MAX) + 9u));
+}
+
+TEST(MeasureDialogText, LinesAndEmptyLines) {
+    HWND window = sim::CreateWindow({});
+    sim::SetTextExtent(" ", 4, 16);
+    sim::SetTextExtent("a\r", 9, 16);
+    struct Case {
+        const char* text;
+        int32_t width, height;
+    } cases[] = {
+        {"", 4, 16},       // an empty text is one space
+        {"abc", 21, 16},   // 7 per byte in the simulation
+        {"abc\n", 21, 32}, // a trailing line break adds an empty line
+        {"\n\n", 4, 48},   {"ab\nabcd\nx", 28, 48},
+        {"a\r\nb", 9, 32}, // '\r' is measured as part of its line
+    };
+    for (const Case& c : cases) {
+        int32_t w = -1;
+        int32_t h = -1;
+        ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, c.text, &w, &h)) << c.text;
+        EXPECT_EQ(w, c.width) << c.text;
+        EXPECT_EQ(h, c.height) << c.text;
+    }
+    EXPECT_EQ(sim::Outstanding().deviceContexts, 0) << "every context released";
+}
+
+TEST(MeasureDialogText, FailsWithoutADeviceContext) {
+    HWND window = sim::CreateWindow({});
+    sim::FailCall("GetDC");
+    int32_t w = -1;
+    int32_t h = -1;
+    EXPECT_FALSE(qv::dialogs::MeasureDialogText(window, "abc", &w, &h));
+    EXPECT_EQ(w, -1);
+    sim::FailCall("GetTextExtentPointA");
+    ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, "ab\nabc", &w, &h));
+    EXPECT_EQ(w, 21) << "a line whose extent fails measures as nothing";
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(sim::Outstanding().deviceContexts, 0);
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+#include <qvcore/dialogs.h>
+
+#include "dialogs/simple_dialog.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/window_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace sim = qv::sim;
+using Script = std::vector<sim::DialogAction>;
+
+constexpr uint32_t kSeed = 0xdeadbeef;
+const char* const kExample = "Save\bSave changes to %s?\b*Yes\bNo\b~Cancel";
+
+// The host's world: two top-level windows of the process (the first active), one of
+// another process, and a child window.
+struct Host {
+    HWND a, b, foreign, child;
+    Host() {
+        sim::WindowSpec spec;
+        a = sim::CreateWindow(spec);
+        b = sim::CreateWindow(spec);
+        spec.processId = sim::kCurrentProcessId + 1;
+        foreign = sim::CreateWindow(spec);
+        spec.processId = sim::kCurrentProcessId;
+        spec.parent = a;
+        child = sim::CreateWindow(spec);
+        sim::ActivateWindow(a);
+    }
+    bool AllEnabled() const {
+        for (HWND w : {a, b, foreign, child}) {
+            if (!sim::FindWindow(w)->enabled) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool Enabled(HWND w) {
+    return sim::FindWindow(w)->enabled;
+}
+
+std::string Text(HWND w) {
+    sim::SimWindow* window = sim::FindWindow(w);
+    return window != nullptr ? window->text : "(no window)";
+}
+
+std::vector<uint32_t> Messages(const sim::DialogRun& run) {
+    std::vector<uint32_t> messages;
+    for (const sim::ProcCall& c : run.calls) {
+        messages.push_back(c.message);
+    }
+    return messages;
+}
+
+TEST(SimpleDialog, TheTemplateItWroteAndTheTextsItSet) {
+    Host host;
+    sim::QueueDialogScript(
+        {sim::Call([&](HWND d) {
+             EXPECT_EQ(Text(d), "Save");
+             EXPECT_EQ(Text(sim::DialogItem(d, 12)), "Save changes to notes.txt?");
+             EXPECT_EQ(Text(sim::DialogItem(d, 1)), "Yes");
+             EXPECT_EQ(Text(sim::DialogItem(d, 14)), "No");
+             EXPECT_EQ(Text(sim::DialogItem(d, 2)), "Cancel");
+             EXPECT_EQ(sim::ControlIcon(sim::DialogItem(d, 10)), sim::SystemIcon(32514));
+         }),
+         sim::Press(1)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0x20, kExample, "notes.txt"), 1);
+    ASSERT_EQ(sim::DialogRuns().size(), 1u);
+    const sim::DialogRun& run = sim::DialogRuns()[0];
+    EXPECT_EQ(run.style, 0x000200C0u);
+    EXPECT_EQ(run.itemCount, 5);
+    EXPECT_EQ(std::vector<int>({run.x, run.y, run.cx, run.cy}), std::vector<int>({0, 0, 181, 32}));
+    EXPECT_EQ(run.title, "DIALOG");
+    EXPECT_EQ(run.pointSize, 8);
+    EXPECT_EQ(run.font, "MS Sans Serif");
+    struct Expected {
+        const char* className;
+        uint32_t style;
+        int id;
+        const char* text;
+        int x, y, cx, cy;
+    } expected[] = {
+        {"Static", 0x50000001, 12, "TITLE", 0, 0, 64, 32},
+        {"Static", 0x50000003, 10, "ICON", 0, 0, 32, 32},
+        {"Button", 0x50010001, 1, "", 90, 32, 64, 32},
+        {"Button", 0x50010000, 14, "", 90, 32, 64, 32},
+        {"Button", 0x50010000, 2, "", 90, 32, 64, 32},
+    };
+    ASSERT_EQ(run.items.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const sim::TemplateItem& item = run.items[i];
+        EXPECT_EQ(item.className, expected[i].className) << i;
+        EXPECT_EQ(item.style, expected[i].style) << i;
+        EXPECT_EQ(item.id, expected[i].id) << i;
+        EXPECT_EQ(item.text, expected[i].text) << i;
+        EXPECT_EQ(std::vector<int>({item.x, item.y, item.cx, item.cy}),
+                  std::vector<int>({expected[i].x, expected[i].y, expected[i].cx, expected[i].cy}))
+            << i;
+    }
+    EXPECT_TRUE(run.shown);
+    EXPECT_EQ(sim::LoadIconCalls(), std::vector<intptr_t>{32514});
+}
+
+TEST(SimpleDialog, TheFocusGoesToTheDefaultButton) {
+    HWND focusTarget = nullptr;
+    sim::QueueDialogScript(
+        {sim::Call([&](HWND d) { focusTarget = sim::DialogItem(d, 1); }), sim::Press(1)});
+    SimpleDialog(nullptr, 0, "T\bM\bNo\b*Yes");
+    EXPECT_EQ(sim::DialogRuns()[0].focus, focusTarget);
+    EXPECT_NE(focusTarget, nullptr);
+}
+
+TEST(SimpleDialog, Results) {
+    auto withNotification = [](HWND d) {
+        qv::dialogs::SimpleDialogProc(d, qv::sys::kWmCommand, (5u << 16) | 14u, 0);
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        Script script;
+        int result;
+    } cases[] = {
+        {"Yes", kExample, {sim::Press(1)}, 1},
+        {"No", kExample, {sim::Press(14)}, 2},
+        {"Cancel", kExample, {sim::Press(2)}, -1},
+        {"Escape", kExample, {sim::Escape()}, -1},
+        {"the close box", kExample, {sim::Close()}, -1},
+        {"Enter presses the default", kExample, {sim::Enter()}, 1},
+        {"Enter without a default: IDOK is no button's", "T\bM\bA\bB", {sim::Enter()}, 3},
+        {"an identifier no button has", kExample, {sim::Command(99)}, 4},
+        {"the message's identifier is no button's", kExample, {sim::Command(12)}, 4},
+        {"the notification code is ignored", kExample, {sim::Call(withNotification)}, 2},
+        {"two defaults: the first of them", "T\bM\bA\b*B\b*C", {sim::Press(1)}, 2},
+        {"a trailing separator: one empty button", "T\bM\b", {sim::Press(13)}, 1},
+        {"Escape without a cancel button", "T\bM\bA\bB", {sim::Escape()}, -1},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        Host host;
+        sim::Resources before = sim::Outstanding();
+        sim::QueueDialogScript(c.script);
+        EXPECT_EQ(SimpleDialog(nullptr, 0x30, c.text, "x"), c.result) << c.name;
+        EXPECT_TRUE(sim::DialogRuns().at(0).ignored.empty()) << c.name;
+        EXPECT_EQ(sim::DialogRuns()[0].unplayed, 0u) << c.name;
+        EXPECT_TRUE(host.AllEnabled()) << c.name;
+        EXPECT_EQ(sim::Outstanding(), before)
+            << c.name << ": " << sim::Describe(sim::Outstanding());
+    }
+}
+
+TEST(SimpleDialog, MessageSequenceAndTheWindowsDisabledMeanwhile) {
+    Host host;
+    HWND dialog = nullptr;
+    sim::QueueDialogScript({sim::Call([&](HWND d) {
+                                dialog = d;
+                                EXPECT_FALSE(Enabled(host.a));
+                                EXPECT_FALSE(Enabled(host.b));
+                                EXPECT_TRUE(Enabled(host.foreign)) << "another process's";
+                                EXPECT_TRUE(Enabled(host.child)) << "a child window";
+                                EXPECT_TRUE(Enabled(d)) << "the dialog itself";
+                            }),
+                            sim::Press(14)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 2);
+    const sim::DialogRun& run = sim::DialogRuns()[0];
+    struct Expected {
+        uint32_t message;
+        intptr_t result;
+        long disabledAfter;
+    } expected[] = {
+        {qv::sys::kWmSetFont, 0, 0},    // before WM_INITDIALOG: left to the platform
+        {qv::sys::kWmInitDialog, 1, 0}, // TRUE: the platform sets the focus
+        {qv::sys::kWmShowWindow, 0, 2}, // laid out, the two windows disabled
+        {qv::sys::kWmCommand, 0, 0},    // enabled before the dialog ends
+        {qv::sys::kWmDestroy, 0, 0},
+    };
+    ASSERT_EQ(run.calls.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(run.calls[i].message, expected[i].message) << i;
+        EXPECT_EQ(run.calls[i].result, expected[i].result) << i;
+        EXPECT_EQ(run.calls[i].disabledAfter, expected[i].disabledAfter) << i;
+    }
+    EXPECT_NE(run.calls[1].lParam, 0) << "the state's address is the initialisation parameter";
+    EXPECT_EQ(run.window, dialog);
+    EXPECT_TRUE(host.AllEnabled());
+}
+
+TEST(SimpleDialog, TheOwnerIsDisabledByThePlatformAndEnabledAgain) {
+    Host host;
+    sim::QueueDialogScript({sim::Call([&](HWND) {
+                                EXPECT_FALSE(Enabled(host.a)) << "the owner";
+                                EXPECT_FALSE(Enabled(host.b));
+                            }),
+                            sim::Press(1)});
+    EXPECT_EQ(SimpleDialog(host.a, 0, kExample, "x"), 1);
+    EXPECT_EQ(sim::DialogRuns()[0].owner, host.a);
+    EXPECT_TRUE(host.AllEnabled());
+    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+}
+
+TEST(SimpleDialog, TheEarlierActiveWindowComesBackOnlyWhenTheDialogWasActive) {
+    struct Case {
+        const char* name;
+        bool activeBefore;
+        bool otherAppActiveAtTheEnd;
+        std::vector<HWND> (*expected)(const Host&);
+    } cases[] = {
+        {"active at the end", true, false, [](const Host& h) { return std::vector<HWND>{h.a}; }},
+        {"another application active", true, true, [](const Host&) { return std::vector<HWND>{}; }},
+        {"nothing active before", false, false, [](const Host&) { return std::vector<HWND>{}; }},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        Host host;
+        if (!c.activeBefore) {
+            sim::ActivateWindow(nullptr);
+        }
+        Script script;
+        if (c.otherAppActiveAtTheEnd) {
+            script.push_back(sim::Call([](HWND) { sim::ActivateWindow(nullptr); }));
+        }
+        script.push_back(sim::Press(1));
+        sim::QueueDialogScript(script);
+        EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 1) << c.name;
+        EXPECT_EQ(sim::SetActiveWindowCalls(), c.expected(host)) << c.name;
+    }
+}
+
+TEST(SimpleDialog, FailureRows) {
+    std::string tooManyControls = "T\bM";
+    for (int i = 0; i < 65534; ++i) {
+        tooManyControls += "\bB";
+    }
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::string text;
+        uint32_t style;
+        HWND owner;
+        int result;
+        uint32_t lastError;
+        bool dialogRan;
+    } cases[] = {
+        {"the icon cannot be loaded", [] { sim::FailCall("LoadIconA"); }, kExample, 0x20, nullptr,
+         0, 1814, false},
+        {"no text buffer", [] { sim::FailCall("malloc", 1); }, kExample, 0x20, nullptr, 0, 8,
+         false},
+        {"fewer than 3 fields", [] {}, "Title\bMessage", 0x20, nullptr, 0, kSeed, false},
+        {"no field table", [] { sim::FailCall("malloc", 2); }, kExample, 0, nullptr, 0, 8, false},
+        {"no template block", [] { sim::FailCall("malloc", 3); }, kExample, 0, nullptr, 0, 8,
+         false},
+        {"too many controls", [] {}, tooManyControls, 0x10, nullptr, 0, kSeed, false},
+        {"the dialog cannot be created", [] { sim::FailCall("DialogBoxIndirectParamA"); }, kExample,
+         0, nullptr, -1, 14, false},
+        {"an invalid owner", [] {}, kExample, 0, reinterpret_cast<HWND>(0x7777770), 0, 1400, false},
+        {"a control cannot be created", [] { sim::FailCall("CreateWindowExA", 2); }, kExample, 0,
+         nullptr, -1, 14, true},
+        {"no device context for the message", [] { sim::FailCall("GetDC", 1); }, kExample, 0x40,
+         nullptr, 0, kSeed, true},
+        {"no device context for a label", [] { sim::FailCall("GetDC", 3); }, kExample, 0, nullptr,
+         0, kSeed, true},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        Host host;
+        sim::Resources before = sim::Outstanding();
+        sim::QueueDialogScript({sim::Press(1)});
+        c.setup();
+        qv::sys::SetLastError(kSeed);
+        EXPECT_EQ(SimpleDialog(c.owner, c.style, c.text.c_str(), "x"), c.result) << c.name;
+        EXPECT_EQ(qv::sys::GetLastError(), c.lastError) << c.name;
+        EXPECT_EQ(!sim::DialogRuns().empty(), c.dialogRan) << c.name;
+        EXPECT_TRUE(host.AllEnabled()) << c.name;
+        EXPECT_EQ(sim::Outstanding(), before)
+            << c.name << ": " << sim::Describe(sim::Outstanding());
+    }
+    EXPECT_EQ(SimpleDialog(nullptr, 0, nullptr), 0) << "a null format";
+}
+
+TEST(SimpleDialog, AFailedLayoutEndsTheDialogWhenShownAndEnablesAtDestruction) {
+    Host host;
+    sim::QueueDialogScript({sim::Press(1)});
+    sim::FailCall("GetDC");
+    EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 0);
+    const sim::DialogRun& run = sim::DialogRuns()[0];
+    EXPECT_EQ(Messages(run), (std::vector<uint32_t>{qv::sys::kWmSetFont, qv::sys::kWmInitDialog,
+                                                    qv::sys::kWmShowWindow, qv::sys::kWmDestroy}));
+    EXPECT_EQ(run.calls[2].disabledAfter, 2) << "disabled after the failed layout";
+    EXPECT_EQ(run.calls[3].disabledAfter, 0) << "enabled when the dialog is destroyed";
+    EXPECT_EQ(run.unplayed, 1u) << "no button was pressed";
+    EXPECT_TRUE(sim::WindowPosCalls().empty()) << "nothing moved";
+}
+
+TEST(SimpleDialog, EveryFaultOfEveryCallLeavesNothingBehind) {
+    const char* ops[] = {"malloc",
+                         "LoadIconA",
+                         "_vsnprintf",
+                         "_vscprintf",
+                         "GetActiveWindow",
+                         "DialogBoxIndirectParamA",
+                         "CreateWindowExA",
+                         "GetWindowLongPtrA",
+                         "SetWindowLongPtrA",
+                         "SetWindowTextA",
+                         "SetDlgItemTextA",
+                         "GetWindowRect",
+                         "GetClientRect",
+                         "GetDC",
+                         "GetTextExtentPointA",
+                         "MapDialogRect",
+                         "SetWindowPos",
+                         "SendDlgItemMessageA",
+                         "GetDlgItem",
+                         "EnumWindows",
+                         "GetWindowThreadProcessId",
+                         "IsWindowEnabled",
+                         "EnableWindow",
+                         "EndDialog",
+                         "SetActiveWindow"};
+    auto run = [](unsigned n, const char* op) {
+        sim::Reset();
+        Host host;
+        sim::Resources before = sim::Outstanding();
+        sim::QueueDialogScript({sim::Press(13)});
+        if (op != nullptr) {
+            sim::FailCall(op, n);
+        } else if (n != 0) {
+            sim::FailAnyCall(n);
+        }
+        std::string longMessage(130, 'm'); // long enough to format twice
+        int result = SimpleDialog(nullptr, 0x20, "T\bM%s\bA\bB", longMessage.c_str());
+        EXPECT_TRUE(result == 1 || result == 0 || result == -1 || result == sim::kScriptRanOut)
+            << (op != nullptr ? op : "any") << " #" << n << ": " << result;
+        sim::Resources after = sim::Outstanding();
+        std::string where = std::string(op != nullptr ? op : "any call") + " #" + std::to_string(n);
+        EXPECT_EQ(after.heapBlocks, before.heapBlocks) << where;
+        EXPECT_EQ(after.deviceContexts, before.deviceContexts) << where;
+        EXPECT_EQ(after.windows, before.windows) << where;
+        // Only a failed EnableWindow can leave a window disabled: the library cannot help
+        // it. The sweep over any call cannot tell which operation failed.
+        if (op != nullptr && std::string(op) != "EnableWindow") {
+            EXPECT_EQ(after.disabledWindows, before.disabledWindows) << where;
+        }
+        return sim::FaultsFired();
+    };
+    run(0, nullptr);
+    std::vector<std::pair<const char*, unsigned>> counts;
+    for (const char* op : ops) {
+        counts.emplace_back(op, sim::FallibleCalls(op));
+    }
+    for (const auto& [op, calls] : counts) {
+        EXPECT_GT(calls, 0u) << op << " is called";
+        for (unsigned n = 1; n <= calls; ++n) {
+            EXPECT_EQ(run(n, op), 1u) << op << " #" << n;
+        }
+    }
+    unsigned n = 1;
+    while (run(n, nullptr) != 0 && n < 1000) {
+        ++n;
+    }
+    EXPECT_GT(n, 50u) << "the sweep reached the end of the call";
+}
+
+TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {
+    Host host;
+    int inner = 0;
+    HWND outerDialog = nullptr;
+    sim::QueueDialogScript({sim::Call([&](HWND d) {
+                                outerDialog = d;
+                                inner = SimpleDialog(nullptr, 0x40, "Inner\bSecond\b*Yes\bNo");
+                            }),
+                            sim::Call([&](HWND d) {
+                                EXPECT_TRUE(Enabled(d)) << "the inner dialog enabled it again";
+                                EXPECT_FALSE(Enabled(host.a)) << "still the outer's";
+                            }),
+                            sim::Press(14)});
+    sim::QueueDialogScript({sim::Call([&](HWND) {
+                                EXPECT_FALSE(Enabled(outerDialog)) << "disabled by the inner";
+                                EXPECT_FALSE(Enabled(host.a));
+                                EXPECT_FALSE(Enabled(host.b));
+                            }),
+                            sim::Press(1)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "Outer\bFirst\b*OK\bNo"), 2);
+    EXPECT_EQ(inner, 1);
+    ASSERT_EQ(sim::DialogRuns().size(), 2u);
+    EXPECT_TRUE(sim::DialogRuns()[1].ignored.empty());
+    EXPECT_TRUE(host.AllEnabled());
+    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+    EXPECT_EQ(sim::Outstanding().windows, 4);
+}
+
+TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {
+    Host host;
+    sim::QueueDialogScript({sim::Call([](HWND d) { qv::sys::EndDialog(d, 7); })});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 7) << "what EndDialog was given";
+    // The platform destroyed the window before returning: the cleanup must not use the
+    // handle again (a later window could have it by then).
+    EXPECT_EQ(sim::FallibleCalls("DestroyWindow"), 0u);
+    EXPECT_TRUE(host.AllEnabled()) << "enabled on WM_DESTROY";
+}
+
+TEST(SimpleDialog, ADisabledDialogCannotBePressed) {
+    sim::QueueDialogScript(
+        {sim::Call([](HWND d) { sim::FindWindow(d)->enabled = false; }), sim::Press(1),
+         sim::Call([](HWND d) { sim::FindWindow(d)->enabled = true; }), sim::Press(13)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "T\bM\bA\b*B"), 1);
+    EXPECT_EQ(sim::DialogRuns()[0].ignored, std::vector<std::string>{"press 1"});
+}
+
+TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
+    struct Case {
+        const char* name;
+        const char* text;
+        uint32_t style;
+        std::vector<std::pair<const char*, int>> widths; // every text is 16 high
+        std::vector<std::vector<int>> moves; // x, y, cx, cy, flags: dialog, icon?, message, buttons
+    } cases[] = {
+        {"icon, three buttons",
+         "Save\bSave changes?\b*Yes\bNo\b~Cancel",
+         0x20,
+         {{"Save changes?", 180}, {"Yes", 24}, {"No", 17}, {"Cancel", 40}},
+         {{373, 294, 277, 116, 0x24},
+          {16, 5, 32, 32, 4},
+          {73, 5, 189, 32, 4},
+          {7, 59, 49, 26, 4},
+          {110, 59, 49, 26, 4},
+          {214, 59, 49, 26, 4}}},
+        {"no icon, two lines, one button",
+         "Note\bLine one\nLine two\b*OK",
+         0,
+         {{"Line one", 180}, {"Line two", 120}, {"OK", 16}},
+         {{410, 294, 204, 116, 0x24}, {9, 5, 180, 32, 4}, {86, 59, 25, 26, 4}}},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        sim::SetSystemMetric(16, 1024);
+        sim::SetSystemMetric(17, 705);
+        for (const auto& [text, width] : c.widths) {
+            sim::SetTextExtent(text, width, 16);
+        }
+        std::vector<qv::sys::Rect> seen;
+        sim::QueueDialogScript({sim::Call([&](HWND d) {
+                                    seen.push_back(sim::FindWindow(d)->rect);
+                                    for (sim::SimWindow* child : sim::ChildWindows(d)) {
+                                        seen.push_back(sim::ChildRect(child->handle));
+                                    }
+                                    // Shown again: the layout runs once per dialog.
+                                    qv::dialogs::SimpleDialogProc(d, qv::sys::kWmShowWindow, 1, 0);
+                                }),
+                                sim::Press(1)});
+        EXPECT_EQ(SimpleDialog(nullptr, c.style, c.text), 1) << c.name;
+        const auto& calls = sim::WindowPosCalls();
+        ASSERT_EQ(calls.size(), c.moves.size()) << c.name;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(std::vector<int>({calls[i].x, calls[i].y, calls[i].cx, calls[i].cy,
+                                        static_cast<int>(calls[i].flags)}),
+                      c.moves[i])
+                << c.name << ", move " << i;
+            EXPECT_EQ(calls[i].insertAfter, nullptr);
+        }
+        // The windows ended where they were put: the dialog in screen coordinates, the
+        // controls (in template order: message, icon, buttons) in client coordinates.
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(std::vector<int>({seen[0].left, seen[0].top, seen[0].right, seen[0].bottom}),
+                  std::vector<int>({c.moves[0][0], c.moves[0][1], c.moves[0][0] + c.moves[0][2],
+                                    c.moves[0][1] + c.moves[0][3]}))
+            << c.name;
+        size_t message = c.style != 0 ? 2 : 1;
+        EXPECT_EQ(seen[1].left, c.moves[message][0]) << c.name;
+        EXPECT_EQ(seen[1].bottom - seen[1].top, c.moves[message][3]) << c.name;
+        bool setIcon = false;
+        for (const sim::DlgItemMessage& m : sim::DlgItemMessages()) {
+            setIcon = setIcon || (m.id == 10 && m.message == qv::sys::kStmSetIcon &&
+                                  m.wParam == reinterpret_cast<uintptr_t>(sim::SystemIcon(32514)) &&
+                                  m.lParam == 0);
+        }
+        EXPECT_EQ(setIcon, c.style != 0) << c.name;
+    }
+}
+
+TEST(SimpleDialog, TheIconTableWithBitsOutside0xF0) {
+    struct Case {
+        uint32_t style;
+        intptr_t icon; // 0: none
+    } cases[] = {
+        {0x10, 32513}, {0x20, 32514}, {0x30, 32515}, {0x40, 32516}, {0x31, 32515},
+        {0xFF0F, 0},   {0x00, 0},     {0x50, 0},     {0xF0, 0},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        HICON shown = nullptr;
+        sim::QueueDialogScript(
+            {sim::Call([&](HWND d) { shown = sim::ControlIcon(sim::DialogItem(d, 10)); }),
+             sim::Press(1)});
+        EXPECT_EQ(SimpleDialog(nullptr, c.style, "T\bM\b*A\bB"), 1) << std::hex << c.style;
+        const sim::DialogRun& run = sim::DialogRuns()[0];
+        EXPECT_EQ(run.itemCount, c.icon != 0 ? 4 : 3) << std::hex << c.style;
+        EXPECT_EQ(shown, sim::SystemIcon(c.icon)) << std::hex << c.style;
+        EXPECT_EQ(sim::LoadIconCalls(),
+                  c.icon != 0 ? std::vector<intptr_t>{c.icon} : std::vector<intptr_t>{})
+            << std::hex << c.style;
+    }
+}
+
+TEST(SimpleDialog, FormattingAndSeparatorsFromTheArguments) {
+    std::string fill(127 - 5, 'x'); // "T\bM\bA" around it: 127 bytes
+    sim::QueueDialogScript({sim::Press(13)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "T\bM%s\bA", fill.c_str()), 1);
+    EXPECT_EQ(sim::FormatSizes(), std::vector<size_t>{128});
+    sim::Reset();
+    sim::QueueDialogScript({sim::Press(13)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "T\bM%sx\bA", fill.c_str()), 1);
+    EXPECT_EQ(sim::FormatSizes(), (std::vector<size_t>{128, 256})) << "128 bytes do not fit";
+    sim::Reset();
+    std::string message;
+    sim::QueueDialogScript(
+        {sim::Call([&](HWND d) { message = Text(sim::DialogItem(d, 12)); }), sim::Press(14)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "%s\b%s", "Title", "Message\b*Go\bStop"), 2);
+    EXPECT_EQ(message, "Message");
+    EXPECT_EQ(sim::DialogRuns()[0].itemCount, 3);
+}
+
+TEST(SimpleDialog, MoreButtonsThanTheUsualBlockHolds) {
+    std::string text = "T\bM";
+    for (int i = 0; i < 40; ++i) {
+        text += "\bB" + std::to_string(i);
+    }
+    sim::QueueDialogScript({sim::Press(11 + 41)});
+    EXPECT_EQ(SimpleDialog(nullptr, 0x10, "%s", text.c_str()), 40);
+    const sim::DialogRun& run = sim::DialogRuns()[0];
+    ASSERT_EQ(run.items.size(), 42u);
+    EXPECT_EQ(run.items.back().id, 52);
+    EXPECT_EQ(run.items.back().className, "Button");
+}
+
+} // namespace

@@ -1,0 +1,470 @@
+// SimpleDialog on the real dialog manager: pressed by posted messages from thread timers,
+// checked against the layout computed from what the platform itself measures.
+#include <windows.h>
+
+#include <malloc.h>
+
+#include <qvcore/dialogs.h>
+
+#include "../../src/dialogs/dialog_layout.h"
+#include "support/dialog_driver.h"
+#include "support/png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qvtest::DialogDriver;
+
+const char* const kQuestion = "qvcore question\bDo you want to save the changes to %s?\b*Yes\bNo"
+                              "\b~Cancel";
+const char* const kTitle = "qvcore question";
+
+// ---- what the platform measures, as the layout measures it --------------------------
+
+struct Measured {
+    int32_t w = 0, h = 0;
+};
+
+Measured MeasureText(HWND window, const std::string& text) {
+    Measured m;
+    HDC dc = GetDC(window);
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (line.empty()) {
+            line = " ";
+        }
+        SIZE size = {};
+        GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        m.w = size.cx > m.w ? size.cx : m.w;
+        m.h += size.cy;
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    ReleaseDC(window, dc);
+    return m;
+}
+
+RECT Units(HWND dialog, int right, int bottom) {
+    RECT r = {0, 0, right, bottom};
+    MapDialogRect(dialog, &r);
+    return r;
+}
+
+qv::dialogs::LayoutInputs InputsFor(HWND dialog, bool icon, const std::string& message,
+                                    const std::vector<std::string>& labels) {
+    qv::dialogs::LayoutInputs in{};
+    if (icon) {
+        in.iconW = GetSystemMetrics(SM_CXICON);
+        in.iconH = GetSystemMetrics(SM_CYICON);
+    }
+    in.screenW = GetSystemMetrics(SM_CXFULLSCREEN);
+    in.screenH = GetSystemMetrics(SM_CYFULLSCREEN);
+    RECT window, client;
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    in.frameW = (window.right - window.left) - (client.right - client.left);
+    in.frameH = (window.bottom - window.top) - (client.bottom - client.top);
+    Measured text = MeasureText(dialog, message);
+    in.textW = text.w;
+    in.textH = text.h;
+    for (const std::string& label : labels) {
+        Measured m = MeasureText(dialog, label);
+        in.labelW = m.w > in.labelW ? m.w : in.labelW;
+        in.labelH = m.h > in.labelH ? m.h : in.labelH;
+    }
+    RECT margin = Units(dialog, 12, 6), pad = Units(dialog, 6, 6), gap = Units(dialog, 10, 14);
+    in.marginX = margin.right;
+    in.marginY = margin.bottom;
+    in.padX = pad.right;
+    in.padY = pad.bottom;
+    in.gapX = gap.right;
+    in.gapY = gap.bottom;
+    in.numButtons = static_cast<int32_t>(labels.size());
+    return in;
+}
+
+// A control's rectangle in the dialog's client coordinates, as a placement.
+qv::dialogs::Placement PlacementOf(HWND control, HWND dialog) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::string TextOf(HWND w) {
+    char text[512] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND w) {
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+#define EXPECT_PLACED(actual, expected, what)                                                      \
+    do {                                                                                           \
+        qv::dialogs::Placement a_ = (actual), e_ = (expected);                                     \
+        EXPECT_EQ(std::vector<int>({a_.x, a_.y, a_.cx, a_.cy}),                                    \
+                  std::vector<int>({e_.x, e_.y, e_.cx, e_.cy}))                                    \
+            << (what);                                                                             \
+    } while (0)
+
+// The question dialog as the user sees it: controls, texts, styles and rectangles.
+void CheckQuestionDialog(HWND d) {
+    const std::string message = "Do you want to save the changes to report.txt?";
+    EXPECT_EQ(ClassOf(d), "#32770");
+    EXPECT_EQ(TextOf(d), kTitle);
+    struct Expected {
+        int id;
+        const char* className;
+        LONG style;
+        std::string text;
+    } expected[] = {
+        {12, "Static", 0x50000001, message}, {10, "Static", 0x50000003, ""},
+        {1, "Button", 0x50010001, "Yes"},    {14, "Button", 0x50010000, "No"},
+        {2, "Button", 0x50010000, "Cancel"},
+    };
+    // The controls in template order (the z-order the dialog manager gives them).
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(d, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        controls.push_back(c);
+    }
+    ASSERT_EQ(controls.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(GetDlgCtrlID(controls[i]), expected[i].id) << i;
+        EXPECT_STRCASEEQ(ClassOf(controls[i]).c_str(), expected[i].className) << i;
+        EXPECT_EQ(GetWindowLongA(controls[i], GWL_STYLE), expected[i].style) << i;
+        if (expected[i].id != 10) {
+            EXPECT_EQ(TextOf(controls[i]), expected[i].text) << i;
+        }
+    }
+    EXPECT_EQ(reinterpret_cast<HICON>(SendDlgItemMessageA(d, 10, STM_GETICON, 0, 0)),
+              LoadIconA(nullptr, IDI_QUESTION));
+
+    qv::dialogs::LayoutInputs in = InputsFor(d, true, message, {"Yes", "No", "Cancel"});
+    qv::dialogs::DialogLayout l = qv::dialogs::LayoutDialog(in);
+    RECT window;
+    GetWindowRect(d, &window);
+    EXPECT_PLACED((qv::dialogs::Placement{window.left, window.top, window.right - window.left,
+                                          window.bottom - window.top}),
+                  l.dialog, "the dialog");
+    RECT client;
+    GetClientRect(d, &client);
+    EXPECT_EQ(client.right, l.clientW);
+    EXPECT_EQ(client.bottom, l.clientH);
+    EXPECT_PLACED(PlacementOf(GetDlgItem(d, 10), d), l.icon, "the icon");
+    EXPECT_PLACED(PlacementOf(GetDlgItem(d, 12), d), l.message, "the message");
+    int ids[] = {1, 14, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_PLACED(PlacementOf(GetDlgItem(d, ids[i]), d), qv::dialogs::ButtonPlacement(l, in, i),
+                      "button " + std::to_string(i));
+    }
+}
+
+// ---- the world of the test -----------------------------------------------------------
+
+// Top-level windows of the test, as a host has them, and every top-level window of the
+// process with whether it takes input.
+struct HostWindows {
+    HWND first, second;
+    HostWindows() {
+        first = CreateWindowExA(0, "STATIC", "qvtest host 1", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+        second = CreateWindowExA(0, "STATIC", "qvtest host 2", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    }
+    ~HostWindows() {
+        DestroyWindow(first);
+        DestroyWindow(second);
+    }
+    static std::map<HWND, bool> ProcessWindows() {
+        std::map<HWND, bool> windows;
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == GetCurrentProcessId()) {
+                    (*reinterpret_cast<std::map<HWND, bool>*>(p))[w] = IsWindowEnabled(w) != 0;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        return windows;
+    }
+};
+
+// Busy blocks of the runtime heap, which AllocMemory takes from.
+size_t HeapBlocks() {
+    auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    size_t blocks = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry)) {
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+            ++blocks;
+        }
+    }
+    HeapUnlock(heap);
+    return blocks;
+}
+
+std::string BuildFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string exe = path;
+    std::string bin = exe.substr(0, exe.find_last_of("\\/"));
+    return bin.substr(0, bin.find_last_of("\\/"));
+}
+
+// A PNG of a window as the screen shows it.
+bool SaveScreenshot(HWND window, const std::string& path) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetWindowRect(window, &r);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    // From the screen: PrintWindow under Wine paints the background alone.
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::vector<uint8_t> rgb;
+    const auto* p = static_cast<const uint8_t*>(bits);
+    for (int i = 0; i < w * h; ++i) {
+        rgb.push_back(p[4 * i + 2]);
+        rgb.push_back(p[4 * i + 1]);
+        rgb.push_back(p[4 * i]);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return qvtest::WritePng(path, static_cast<uint32_t>(w), static_cast<uint32_t>(h), rgb);
+}
+
+// ---- the tests -------------------------------------------------------------------------
+
+TEST(SimpleDialogWin32, AQuestionDialogLaidOutAndPressed) {
+    struct Case {
+        const char* name;
+        bool escape;
+        int id;
+        int result;
+    } cases[] = {
+        {"Yes", false, 1, 1},
+        {"No", false, 14, 2},
+        {"Cancel", false, 2, -1},
+        {"Escape", true, 0, -1},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        HostWindows host;
+        std::map<HWND, bool> before = HostWindows::ProcessWindows();
+        DialogDriver driver;
+        bool checked = false;
+        driver.Then(kTitle, [&](HWND d) {
+            EXPECT_FALSE(IsWindowEnabled(host.first)) << c.name;
+            EXPECT_FALSE(IsWindowEnabled(host.second)) << c.name;
+            EXPECT_TRUE(IsWindowEnabled(d));
+            if (first) {
+                CheckQuestionDialog(d);
+                std::string folder = BuildFolder() + "\\screenshots";
+                CreateDirectoryA(folder.c_str(), nullptr);
+                EXPECT_TRUE(SaveScreenshot(d, folder + "\\simple_dialog.png"));
+            }
+            checked = true;
+            if (c.escape) {
+                DialogDriver::Escape(d);
+            } else {
+                DialogDriver::Click(d, c.id);
+            }
+        });
+        EXPECT_EQ(SimpleDialog(nullptr, MB_ICONQUESTION, kQuestion, "report.txt"), c.result)
+            << c.name;
+        EXPECT_TRUE(checked) << c.name;
+        EXPECT_EQ(driver.FallbackEnds(), 0) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(host.first)) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(host.second)) << c.name;
+        EXPECT_EQ(HostWindows::ProcessWindows(), before) << c.name;
+        first = false;
+    }
+}
+
+// What the dialog procedure and the host windows are sent, in order, as the thread's
+// WH_CALLWNDPROC hook sees it.
+struct Sent {
+    std::string who; // "dialog" or "host"
+    UINT message;
+    WPARAM wParam;
+    bool operator==(const Sent& o) const {
+        return who == o.who && message == o.message && wParam == o.wParam;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Sent& s) {
+    return os << s.who << " 0x" << std::hex << s.message << "(" << s.wParam << ")" << std::dec;
+}
+std::vector<Sent> gSent;
+HWND gHosts[2];
+
+LRESULT CALLBACK RecordSent(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION) {
+        bool host = m->hwnd == gHosts[0] || m->hwnd == gHosts[1];
+        bool dialog = ClassOf(m->hwnd) == "#32770" && TextOf(m->hwnd) == "Sequence";
+        if (host && m->message == WM_ENABLE) {
+            gSent.push_back({"host", m->message, m->wParam});
+        } else if (dialog &&
+                   (m->message == WM_INITDIALOG || m->message == WM_COMMAND ||
+                    m->message == WM_DESTROY || (m->message == WM_SHOWWINDOW && m->wParam != 0))) {
+            gSent.push_back({"dialog", m->message, m->message == WM_COMMAND ? m->wParam : 0});
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(SimpleDialogWin32, TheWindowsAreEnabledBeforeTheDialogGoes) {
+    HostWindows host;
+    gHosts[0] = host.first;
+    gHosts[1] = host.second;
+    gSent.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    DialogDriver driver;
+    driver.Then("Sequence", [](HWND d) { DialogDriver::Click(d, 14); });
+    // The title is set at WM_INITDIALOG: until then the hook cannot tell the dialog.
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "Sequence\bWhich one?\b*One\bTwo"), 2);
+    UnhookWindowsHookEx(hook);
+    std::vector<Sent> expected = {
+        {"dialog", WM_SHOWWINDOW, 0}, // laid out, then the others disabled
+        {"host", WM_ENABLE, 0},
+        {"host", WM_ENABLE, 0},
+        {"dialog", WM_COMMAND, MAKEWPARAM(14, BN_CLICKED)},
+        {"host", WM_ENABLE, 1}, // enabled before the dialog ends, not when it is gone
+        {"host", WM_ENABLE, 1},
+        {"dialog", WM_DESTROY, 0},
+    };
+    EXPECT_EQ(gSent, expected);
+    EXPECT_EQ(driver.FallbackEnds(), 0);
+}
+
+TEST(SimpleDialogWin32, TheOwnerAndTheOtherWindowsComeBack) {
+    HostWindows host;
+    std::map<HWND, bool> before = HostWindows::ProcessWindows();
+    DialogDriver driver;
+    driver.Then("Owned", [&](HWND d) {
+        EXPECT_EQ(GetWindow(d, GW_OWNER), host.first);
+        EXPECT_FALSE(IsWindowEnabled(host.first));
+        EXPECT_FALSE(IsWindowEnabled(host.second));
+        DialogDriver::Click(d, 13);
+    });
+    EXPECT_EQ(SimpleDialog(host.first, 0, "Owned\bA message\nover two lines\bOK"), 1);
+    EXPECT_EQ(driver.FallbackEnds(), 0);
+    EXPECT_EQ(HostWindows::ProcessWindows(), before);
+}
+
+// Stands in for a periodical: a plain thread timer whose procedure opens a second
+// message dialog while the first one is shown.
+int gInnerResult = 0;
+void CALLBACK OpenSecondDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    gInnerResult = SimpleDialog(nullptr, MB_ICONEXCLAMATION, "Inner\bA second dialog\b*Yes\bNo");
+}
+
+TEST(SimpleDialogWin32, ASecondDialogFromATimerWhileTheFirstIsShown) {
+    HostWindows host;
+    std::map<HWND, bool> before = HostWindows::ProcessWindows();
+    gInnerResult = 0;
+    HWND outer = nullptr;
+    DialogDriver driver;
+    driver
+        .Then("Outer",
+              [&](HWND d) {
+                  outer = d;
+                  SetTimer(nullptr, 0, 30, &OpenSecondDialog);
+              })
+        .Then("Inner",
+              [&](HWND d) {
+                  EXPECT_FALSE(IsWindowEnabled(outer)) << "the inner dialog disabled the outer";
+                  EXPECT_FALSE(IsWindowEnabled(host.first));
+                  DialogDriver::Click(d, 14);
+              })
+        .Then("Outer", [&](HWND d) {
+            EXPECT_EQ(gInnerResult, 2) << "the inner dialog has returned";
+            EXPECT_FALSE(IsWindowEnabled(host.first)) << "still disabled by the outer";
+            DialogDriver::Click(d, 1);
+        });
+    EXPECT_EQ(SimpleDialog(nullptr, 0, "Outer\bThe first dialog\b*OK\bNo"), 1);
+    EXPECT_EQ(gInnerResult, 2);
+    EXPECT_EQ(driver.StepsLeft(), 0u);
+    EXPECT_EQ(driver.FallbackEnds(), 0);
+    EXPECT_EQ(HostWindows::ProcessWindows(), before);
+}
+
+TEST(SimpleDialogWin32, FailuresBeforeTheDialogRuns) {
+    HostWindows host;
+    std::map<HWND, bool> before = HostWindows::ProcessWindows();
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(SimpleDialog(nullptr, MB_ICONQUESTION, "Title\bMessage only"), 0);
+    EXPECT_EQ(GetLastError(), 0xdeadbeefu) << "fewer than three fields";
+
+    // An owner that is no window: the platform's own answer, unchanged.
+    auto bogus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF1230));
+    ASSERT_FALSE(IsWindow(bogus));
+    alignas(4) unsigned short block[64] = {};
+    WriteDialogTemplate(block, DS_MODALFRAME, 0, 0, 0, 50, 20, L"x", 0, nullptr);
+    INT_PTR platform = DialogBoxIndirectParamA(
+        nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(block), bogus,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    DWORD platformError = GetLastError();
+    EXPECT_EQ(SimpleDialog(bogus, 0, "T\bM\bOK"), platform);
+    EXPECT_EQ(GetLastError(), platformError);
+    EXPECT_EQ(HostWindows::ProcessWindows(), before);
+}
+
+TEST(SimpleDialogWin32, NothingLeftAllocatedOnAnyPath) {
+    auto everyPath = [] {
+        {
+            DialogDriver driver;
+            driver.Then(kTitle, [](HWND d) { DialogDriver::Click(d, 1); });
+            SimpleDialog(nullptr, MB_ICONQUESTION, kQuestion, "x");
+        }
+        {
+            DialogDriver driver;
+            driver.Then(kTitle, [](HWND d) { DialogDriver::Escape(d); });
+            SimpleDialog(nullptr, 0, kQuestion, "x");
+        }
+        SimpleDialog(nullptr, 0, "Too\bfew");
+        SimpleDialog(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF1230)), 0, "T\bM\bOK");
+    };
+    everyPath(); // the runtime's and the test's own first-use allocations
+    size_t blocks = HeapBlocks();
+    for (int i = 0; i < 3; ++i) {
+        everyPath();
+    }
+    EXPECT_EQ(HeapBlocks(), blocks);
+}
+
+} // namespace
