@@ -74,6 +74,7 @@ TEST_F(Periodicals, TheFirstStartMakesTheSharedTimer) {
     ASSERT_EQ(sim::LiveTimers().size(), 1u);
     sim::SimTimer timer = sim::LiveTimers()[0];
     EXPECT_EQ(timer.window, nullptr);
+    EXPECT_EQ(timer.requestedId, 0u);
     EXPECT_EQ(timer.elapse, 15u);
     EXPECT_NE(timer.proc, nullptr);
     EXPECT_EQ(Access::Holder().mTimerID, timer.id);
@@ -374,19 +375,26 @@ TEST_F(Periodicals, RemoveInsteadOfStopRepeatingLeavesTheTimerRunning) {
     qv::sys::KillTimer(nullptr, stale);
 }
 
+std::vector<std::string>* gEvents;
+
 TEST_F(Periodicals, APeriodicalInAnotherListCountsAsRepeating) {
+    std::vector<std::string> events;
+    gEvents = &events;
+    sim::SetEventSink([](const char* e) { gEvents->push_back(e); });
     XPList hosts;
     Probe a("a");
     hosts.AddTail(&a);
     EXPECT_TRUE(a.StartRepeating());
     EXPECT_EQ(a.GetList(), &hosts);
     EXPECT_TRUE(Access::Queue().IsEmpty());
-    EXPECT_TRUE(sim::LiveTimers().empty());
-    unsigned kills = sim::FallibleCalls("KillTimer");
+    EXPECT_TRUE(events.empty()) << "no timer started";
     a.StopRepeating();
     EXPECT_TRUE(hosts.IsEmpty());
     EXPECT_FALSE(a.IsInList());
-    EXPECT_EQ(kills, 0u) << "KillTimer cannot fail, so it is not counted";
+    // The repeater queue is empty, so the timer is stopped, though none runs.
+    EXPECT_EQ(events, (std::vector<std::string>{"KillTimer 0"}));
+    EXPECT_EQ(Access::Holder().mTimerID, 0u);
+    sim::SetEventSink(nullptr);
 }
 
 TEST_F(Periodicals, CopiesOfIdlePeriodicals) {

@@ -44,6 +44,7 @@ struct SimTimer {
     uintptr_t id;
     uint32_t elapse;
     sys::TimerProc proc;
+    uintptr_t requestedId; // what SetTimer was given (ignored without a window)
 };
 
 // The live timers, in the order they were made ("SetTimer" can be failed). Identifiers

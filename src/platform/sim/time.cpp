@@ -208,6 +208,7 @@ uintptr_t SetTimer(HWND window, uintptr_t id, uint32_t elapse, TimerProc proc) {
     if (sim::ShouldFail("SetTimer")) {
         return 0;
     }
+    const uintptr_t requested = id;
     if (window == nullptr) {
         id = s.nextId++;
     } else {
@@ -215,7 +216,7 @@ uintptr_t SetTimer(HWND window, uintptr_t id, uint32_t elapse, TimerProc proc) {
         // again replaces it.
         KillTimer(window, id);
     }
-    s.timers.push_back({window, id, elapse, proc});
+    s.timers.push_back({window, id, elapse, proc, requested});
     sim::Event(("SetTimer " + std::to_string(id)).c_str());
     return id;
 }
