@@ -303,6 +303,29 @@ TEST(XPList, IterateLetsTheCallbackUnlinkOrDeleteItsNode) {
     }
 }
 
+TEST(XPList, WalksTrustTheCount) {
+    // Remove checks nothing: called on the wrong list, it unlinks the node from its own
+    // chain but counts it off this list, whose walks then see no node at all.
+    XPList list, other;
+    Node a("A"), b("B");
+    list.AddTail(&a);
+    other.AddTail(&b);
+    list.Remove(&b);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(other.GetCount(), 1);
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.FindByName("A"), nullptr);
+    EXPECT_FALSE(list.IsInList(&a));
+    EXPECT_EQ(list.GetIndex(&a), -1);
+    EXPECT_EQ(a.GetList(), &list) << "while a is still linked";
+    // Repair the counts the misuse broke before the nodes go.
+    list.AddTail(&b);
+    other.Remove(&b);
+    list.Remove(&a);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(other.GetCount(), 0);
+}
+
 TEST(XPList, CopiesOfNodesAreFree) {
     XPList list;
     Node linked("L", 1), free("F", 2);

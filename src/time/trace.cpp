@@ -1,0 +1,7 @@
+#include "trace.h"
+
+namespace qv::time {
+
+void XPTrace(const char* /*format*/, ...) {}
+
+} // namespace qv::time

@@ -1,0 +1,469 @@
+#include <qvcore/periodicals.h>
+
+#include "platform/sim/sim.h"
+#include "time/periodical_access.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace sim = qv::sim;
+using Access = qv::time::PeriodicalAccess;
+
+std::vector<std::string> gLog; // "<name>" per call, "~<name>" per destruction
+
+struct Probe : XPPeriodical {
+    explicit Probe(const char* name, double period = 0.0) : XPPeriodical(period), name(name) {}
+    Probe(const Probe&) = default;
+    ~Probe() override { gLog.push_back(std::string("~") + name); }
+    void DoPeriodicTask() override {
+        gLog.push_back(name);
+        ++calls;
+        if (task) {
+            task(*this);
+        }
+    }
+    double LastTime() const { return mLastTime; }
+    double Period() const { return mPeriod; }
+    double Time() const { return mTimer.GetTime(); }
+    double Start() const { return mTimer.mStart; }
+    void Backdate(double lastTime) { mLastTime = lastTime; }
+
+    const char* name;
+    int calls = 0;
+    std::function<void(Probe&)> task;
+};
+
+// Milliseconds on the simulated counter.
+void At(int64_t ms) {
+    sim::SetPerformanceCounter(ms);
+}
+
+struct Periodicals : testing::Test {
+    void SetUp() override {
+        sim::SetPerformanceFrequency(1000);
+        At(0);
+        gLog.clear();
+        ASSERT_TRUE(Access::Queue().IsEmpty());
+        ASSERT_EQ(Access::Holder().mTimerID, 0u);
+    }
+    void TearDown() override {
+        // Every test leaves the process-wide queue and timer as it found them.
+        EXPECT_TRUE(Access::Queue().IsEmpty());
+        EXPECT_EQ(Access::Holder().mTimerID, 0u);
+        EXPECT_TRUE(sim::LiveTimers().empty());
+    }
+    std::vector<XPNode*> Queue() {
+        std::vector<XPNode*> nodes;
+        for (XPNode* n = Access::Queue().GetHead(); n != nullptr; n = n->GetNext()) {
+            nodes.push_back(n);
+        }
+        return nodes;
+    }
+    using Log = std::vector<std::string>;
+};
+
+TEST_F(Periodicals, TheFirstStartMakesTheSharedTimer) {
+    Probe a("a"), b("b");
+    EXPECT_TRUE(a.StartRepeating());
+    ASSERT_EQ(sim::LiveTimers().size(), 1u);
+    sim::SimTimer timer = sim::LiveTimers()[0];
+    EXPECT_EQ(timer.window, nullptr);
+    EXPECT_EQ(timer.requestedId, 0u);
+    EXPECT_EQ(timer.elapse, 15u);
+    EXPECT_NE(timer.proc, nullptr);
+    EXPECT_EQ(Access::Holder().mTimerID, timer.id);
+    EXPECT_TRUE(b.StartRepeating());
+    EXPECT_EQ(sim::LiveTimers().size(), 1u) << "one timer serves all";
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&a, &b}));
+    EXPECT_EQ(a.GetList(), &Access::Queue());
+    a.StopRepeating();
+    EXPECT_EQ(sim::LiveTimers().size(), 1u);
+    b.StopRepeating();
+}
+
+TEST_F(Periodicals, StartingARepeatingPeriodicalChangesOnlyItsPeriod) {
+    Probe a("a", 1.0), b("b");
+    At(100);
+    a.StartRepeating();
+    b.StartRepeating();
+    At(300);
+    EXPECT_TRUE(a.StartRepeating());
+    EXPECT_DOUBLE_EQ(a.LastTime(), 0.1);
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&a, &b}));
+    EXPECT_TRUE(a.StartRepeating(2.5));
+    EXPECT_DOUBLE_EQ(a.Period(), 2.5);
+    EXPECT_DOUBLE_EQ(a.LastTime(), 0.1);
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&a, &b}));
+    a.StopRepeating();
+    b.StopRepeating();
+}
+
+TEST_F(Periodicals, AFailingSetTimerKeepsThePeriodicalIdle) {
+    Probe a("a");
+    At(500);
+    sim::FailCall("SetTimer");
+    EXPECT_FALSE(a.StartRepeating(3.0));
+    EXPECT_FALSE(a.IsInList());
+    EXPECT_TRUE(Access::Queue().IsEmpty());
+    EXPECT_DOUBLE_EQ(a.LastTime(), 0.0);
+    EXPECT_DOUBLE_EQ(a.Period(), 3.0) << "the period is set first";
+    EXPECT_TRUE(a.StartRepeating());
+    EXPECT_EQ(sim::LiveTimers().size(), 1u);
+    a.StopRepeating();
+}
+
+TEST_F(Periodicals, PeriodZeroIsDueWheneverItsTimerHasMovedOn) {
+    Probe a("a");
+    a.StartRepeating();
+    EXPECT_EQ(sim::FireTimers(), 1);
+    EXPECT_EQ(a.calls, 0) << "no time has passed";
+    At(1);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 1);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 1);
+    At(2);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 2);
+    a.StopRepeating();
+}
+
+TEST_F(Periodicals, DueOnlyAfterMoreThanAFullPeriod) {
+    At(1000); // made at 1 s: its timer reads from here
+    Probe a("a", 1.0);
+    At(1500);
+    a.StartRepeating(); // last-run time 0.5
+    for (int64_t ms : {1600, 2000, 2500}) {
+        At(ms);
+        sim::FireTimers();
+    }
+    EXPECT_EQ(a.calls, 0) << "reading 1.5 is not more than 1.0 + 0.5";
+    At(2501);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_DOUBLE_EQ(a.LastTime(), 1.501);
+    // Missed periods are not made up, and the schedule counts from the late call.
+    At(9000);
+    sim::FireTimers();
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 2);
+    At(10000);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 2);
+    At(10001);
+    sim::FireTimers();
+    EXPECT_EQ(a.calls, 3);
+    a.StopRepeating();
+}
+
+TEST_F(Periodicals, ADuePeriodicalIsReadTwice) {
+    Probe a("a", 0.010), b("b", 1.0);
+    a.StartRepeating();
+    b.StartRepeating();
+    At(100);
+    sim::SetPerformanceCounterStep(1); // every reading moves the clock on by 1 ms
+    unsigned before = sim::FallibleCalls("QueryPerformanceCounter");
+    sim::FireTimers();
+    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter") - before, 3u)
+        << "two readings for the due one, one for the other";
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_DOUBLE_EQ(a.LastTime(), 0.101) << "the second reading";
+    EXPECT_EQ(b.calls, 0);
+    sim::SetPerformanceCounterStep(0);
+    a.StopRepeating();
+    b.StopRepeating();
+}
+
+TEST_F(Periodicals, TheLastOneToStopKillsTheTimerAndANewStartMakesANewOne) {
+    std::vector<std::string> events;
+    static std::vector<std::string>* sEvents;
+    sEvents = &events;
+    sim::SetEventSink([](const char* e) { sEvents->push_back(e); });
+    Probe a("a"), b("b");
+    a.StartRepeating();
+    b.StartRepeating();
+    uintptr_t first = Access::Holder().mTimerID;
+    a.StopRepeating();
+    EXPECT_EQ(Access::Holder().mTimerID, first);
+    b.StopRepeating();
+    EXPECT_EQ(Access::Holder().mTimerID, 0u);
+    EXPECT_TRUE(sim::LiveTimers().empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"SetTimer " + std::to_string(first),
+                                                "KillTimer " + std::to_string(first)}));
+    b.StartRepeating();
+    EXPECT_NE(Access::Holder().mTimerID, 0u);
+    EXPECT_NE(Access::Holder().mTimerID, first);
+    b.StopRepeating();
+    sim::SetEventSink(nullptr);
+}
+
+TEST_F(Periodicals, DeletingARepeatingPeriodicalTakesItOut) {
+    auto* a = new Probe("a");
+    auto* b = new Probe("b");
+    a->StartRepeating();
+    b->StartRepeating();
+    delete a;
+    ASSERT_EQ(Queue(), (std::vector<XPNode*>{b}));
+    EXPECT_EQ(sim::LiveTimers().size(), 1u);
+    delete b;
+    EXPECT_TRUE(sim::LiveTimers().empty());
+    EXPECT_EQ(gLog, (Log{"~a", "~b"}));
+}
+
+TEST_F(Periodicals, ATaskThatStopsOrDeletesItselfLetsThePassGoOn) {
+    Probe a("a"), c("c");
+    auto* b = new Probe("b");
+    a.task = [](Probe& self) { self.StopRepeating(); };
+    b->task = [](Probe& self) { delete &self; };
+    a.StartRepeating();
+    b->StartRepeating();
+    c.StartRepeating();
+    At(1);
+    sim::FireTimers();
+    EXPECT_EQ(gLog, (Log{"a", "b", "~b", "c"}));
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&c}));
+    c.StopRepeating();
+}
+
+TEST_F(Periodicals, ATaskThatStopsOrDeletesTheNextOneEndsThePass) {
+    for (bool destroy : {false, true}) {
+        gLog.clear();
+        Probe a("a"), c("c");
+        auto* b = new Probe("b");
+        a.task = [b, destroy](Probe&) {
+            if (destroy) {
+                delete b;
+            } else {
+                b->StopRepeating();
+            }
+        };
+        a.StartRepeating();
+        b->StartRepeating();
+        c.StartRepeating();
+        At(destroy ? 3 : 1);
+        sim::FireTimers();
+        Log expected = destroy ? Log{"a", "~b"} : Log{"a"};
+        EXPECT_EQ(gLog, expected) << "c waits for the next tick";
+        EXPECT_EQ(c.calls, 0);
+        a.task = nullptr;
+        sim::FireTimers();
+        EXPECT_EQ(c.calls, 1) << "and gets it";
+        EXPECT_EQ(a.calls, 1) << "a's timer has not moved since its call";
+        if (!destroy) {
+            delete b;
+        }
+        a.StopRepeating();
+        c.StopRepeating();
+    }
+}
+
+TEST_F(Periodicals, ANextOneThatLeftAndCameBackIsFollowed) {
+    Probe a("a"), b("b"), c("c");
+    a.task = [&b](Probe&) {
+        b.StopRepeating();
+        b.StartRepeating(); // now at the tail, after c
+    };
+    a.StartRepeating();
+    b.StartRepeating();
+    c.StartRepeating();
+    At(1);
+    sim::FireTimers();
+    // From b's new place the pass has nothing after it: c is skipped until the next tick.
+    EXPECT_EQ(gLog, (Log{"a"}));
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&a, &c, &b}));
+    b.Backdate(-1); // b's restart set its last-run time to now
+    a.task = nullptr;
+    sim::FireTimers();
+    EXPECT_EQ(gLog, (Log{"a", "c", "b"}));
+    a.StopRepeating();
+    b.StopRepeating();
+    c.StopRepeating();
+}
+
+TEST_F(Periodicals, PeriodicalsStartedByATaskJoinThisPass) {
+    Probe a("a"), b("b"), late("late"), last("last");
+    a.task = [&late](Probe&) { late.StartRepeating(); };
+    late.task = [&last](Probe&) { last.StartRepeating(); };
+    a.StartRepeating();
+    b.StartRepeating();
+    At(1);
+    sim::SetPerformanceCounterStep(1); // the newcomers' timers move on while the pass runs
+    sim::FireTimers();
+    sim::SetPerformanceCounterStep(0);
+    // late joined behind b and is reached. Its own task starts last, but late's next was
+    // noted, as none, before the task: the pass ends with late.
+    EXPECT_EQ(gLog, (Log{"a", "b", "late"}));
+    for (Probe* p : {&a, &b, &late, &last}) {
+        p->StopRepeating();
+    }
+}
+
+TEST_F(Periodicals, NestedPassesCallAPeriodicalOnlyAfterAFurtherPeriod) {
+    Probe a("a", 0.010), b("b", 0.010);
+    auto* c = new Probe("c", 0.010);
+    int depth = 0;
+    // a's task runs a modal loop once: two nested ticks, with time passing in between.
+    a.task = [&depth](Probe&) {
+        if (depth++ == 0) {
+            At(25);
+            sim::FireTimers();
+            At(40);
+            sim::FireTimers();
+        }
+    };
+    b.task = [&c](Probe&) {
+        delete c;
+        c = nullptr;
+    };
+    a.StartRepeating();
+    b.StartRepeating();
+    c->StartRepeating();
+    At(11);
+    sim::FireTimers();
+    // Outer pass at 11 ms: a. Nested at 25 ms: a (25 > 11 + 10), b, which deletes c, the
+    // nested pass's next: it ends. Nested at 40 ms: a and b again (40 > 25 + 10). Back in
+    // the outer pass: b last ran at 40 ms and is not due; c is gone and never reached.
+    EXPECT_EQ(gLog, (Log{"a", "a", "b", "~c", "a", "b"}));
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&a, &b}));
+    a.StopRepeating();
+    b.StopRepeating();
+}
+
+TEST_F(Periodicals, ANestedPassThatDeletesTheOuterPassesNextOne) {
+    Probe a("a");
+    auto* b = new Probe("b");
+    Probe c("c");
+    a.task = [](Probe&) {
+        At(2);
+        sim::FireTimers(); // b deletes itself in here
+    };
+    b->task = [](Probe& self) { delete &self; };
+    a.StartRepeating();
+    b->StartRepeating();
+    c.StartRepeating();
+    At(1);
+    sim::FireTimers();
+    // Outer pass: a, whose task runs pass 1 at 2 ms: a again, whose task runs pass 2 at
+    // 2 ms: a is not due, b deletes itself, c. Pass 1 and the outer pass both noted b as
+    // their next: it is gone, so each ends there.
+    EXPECT_EQ(gLog, (Log{"a", "a", "b", "~b", "c"}));
+    a.task = nullptr;
+    a.StopRepeating();
+    c.StopRepeating();
+}
+
+TEST_F(Periodicals, RemoveInsteadOfStopRepeatingLeavesTheTimerRunning) {
+    Probe a("a");
+    a.StartRepeating();
+    a.Remove();
+    EXPECT_TRUE(Access::Queue().IsEmpty());
+    EXPECT_EQ(sim::LiveTimers().size(), 1u);
+    At(5);
+    EXPECT_EQ(sim::FireTimers(), 1);
+    EXPECT_EQ(a.calls, 0);
+    // The next start finds an empty queue and starts a timer anew; the stale one stays.
+    a.StartRepeating();
+    EXPECT_EQ(sim::LiveTimers().size(), 2u);
+    uintptr_t stale = sim::LiveTimers()[0].id;
+    a.StopRepeating();
+    qv::sys::KillTimer(nullptr, stale);
+}
+
+std::vector<std::string>* gEvents;
+
+TEST_F(Periodicals, APeriodicalInAnotherListCountsAsRepeating) {
+    std::vector<std::string> events;
+    gEvents = &events;
+    sim::SetEventSink([](const char* e) { gEvents->push_back(e); });
+    XPList hosts;
+    Probe a("a");
+    hosts.AddTail(&a);
+    EXPECT_TRUE(a.StartRepeating());
+    EXPECT_EQ(a.GetList(), &hosts);
+    EXPECT_TRUE(Access::Queue().IsEmpty());
+    EXPECT_TRUE(events.empty()) << "no timer started";
+    a.StopRepeating();
+    EXPECT_TRUE(hosts.IsEmpty());
+    EXPECT_FALSE(a.IsInList());
+    // The repeater queue is empty, so the timer is stopped, though none runs.
+    EXPECT_EQ(events, (std::vector<std::string>{"KillTimer 0"}));
+    EXPECT_EQ(Access::Holder().mTimerID, 0u);
+    sim::SetEventSink(nullptr);
+}
+
+TEST_F(Periodicals, CopiesOfIdlePeriodicals) {
+    At(200);
+    Probe source("s", 0.75);
+    At(700);
+    source.StartRepeating();
+    source.StopRepeating(); // last-run time 0.5
+    Probe copy(source);
+    EXPECT_FALSE(copy.IsInList());
+    EXPECT_DOUBLE_EQ(copy.Period(), 0.75);
+    EXPECT_DOUBLE_EQ(copy.LastTime(), 0.5);
+    At(900);
+    EXPECT_DOUBLE_EQ(copy.Time(), source.Time());
+    EXPECT_DOUBLE_EQ(copy.Time(), 0.7);
+
+    Probe target("t", 9.0);
+    target = source;
+    EXPECT_DOUBLE_EQ(target.Period(), 0.75);
+    EXPECT_DOUBLE_EQ(target.LastTime(), 0.5);
+    EXPECT_DOUBLE_EQ(target.Start(), source.Start());
+
+    // Assigning to a repeating one keeps it in the queue.
+    target.StartRepeating();
+    target = copy;
+    EXPECT_EQ(Queue(), (std::vector<XPNode*>{&target}));
+    Probe ofRepeating(target);
+    EXPECT_FALSE(ofRepeating.IsInList());
+    target.StopRepeating();
+}
+
+TEST_F(Periodicals, EachPeriodicalHoldsATimerLevel) {
+    struct Level : XPTimer {
+        static int Now() { return mLevel; }
+    };
+    int before = Level::Now();
+    {
+        Probe a("a");
+        Probe b(a);
+        EXPECT_EQ(Level::Now(), before + 2);
+    }
+    EXPECT_EQ(Level::Now(), before);
+}
+
+TEST_F(Periodicals, TheHolderAndTheQueueAtTheirEnd) {
+    // The holder kills a running timer at its end and keeps the identifier.
+    {
+        XPPeriodicalInitializer holder;
+        EXPECT_EQ(holder.mTimerID, 0u);
+        ASSERT_TRUE(holder.StartTimer());
+        EXPECT_EQ(sim::LiveTimers().size(), 1u);
+    }
+    EXPECT_TRUE(sim::LiveTimers().empty());
+    {
+        XPPeriodicalInitializer idle; // nothing to kill
+    }
+    sim::FailCall("SetTimer");
+    XPPeriodicalInitializer failing;
+    EXPECT_FALSE(failing.StartTimer());
+    EXPECT_EQ(failing.mTimerID, 0u);
+
+    // A list ending with periodicals in it deletes them, and their StopRepeating finds
+    // them in no list.
+    {
+        XPList queue;
+        queue.AddTail(new Probe("x"));
+        queue.AddTail(new Probe("y"));
+    }
+    EXPECT_EQ(gLog, (Log{"~x", "~y"}));
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// A test-only DLL linked against qvcore.dll: it makes two periodicals with `new` and
+// starts them, as a host does. The program that loads it counts their calls and their
+// destructions through the counters it hands in.
+#include <windows.h>
+
+#include <qvcore/periodicals.h>
+
+namespace {
+
+struct Counters {
+    int ticks;
+    int destroyed;
+};
+
+struct ProbePeriodical : XPPeriodical {
+    explicit ProbePeriodical(Counters* counters) : XPPeriodical(0.02), counters(counters) {}
+    ~ProbePeriodical() override { ++counters->destroyed; }
+    void DoPeriodicTask() override { ++counters->ticks; }
+    Counters* counters;
+};
+
+} // namespace
+
+extern "C" __declspec(dllexport) int StartProbePeriodicals(Counters* counters) {
+    bool a = (new ProbePeriodical(counters))->StartRepeating();
+    bool b = (new ProbePeriodical(counters))->StartRepeating();
+    return a && b ? 1 : 0;
+}
