@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <qvcore/dialogs.h>
+#include <qvcore/periodicals.h>
 
 #include "../../src/dialogs/dialog_layout.h"
 #include "support/dialog_driver.h"
@@ -388,13 +389,20 @@ TEST(SimpleDialogWin32, TheOwnerAndTheOtherWindowsComeBack) {
 // Stands in for a periodical: a plain thread timer whose procedure opens a second
 // message dialog while the first one is shown.
 int gInnerResult = 0;
-void CALLBACK OpenSecondDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    gInnerResult = SimpleDialog(nullptr, MB_ICONEXCLAMATION, "Inner\bA second dialog\b*Yes\bNo");
-}
+// Opens a second message dialog from inside the first one's modal loop, as a host's
+// periodical may; it stops itself first so that later ticks do not open a third.
+class SecondDialogOpener : public XPPeriodical {
+public:
+    void DoPeriodicTask() override {
+        StopRepeating();
+        gInnerResult =
+            SimpleDialog(nullptr, MB_ICONEXCLAMATION, "Inner\bA second dialog\b*Yes\bNo");
+    }
+};
 
-TEST(SimpleDialogWin32, ASecondDialogFromATimerWhileTheFirstIsShown) {
+TEST(SimpleDialogWin32, ASecondDialogFromAPeriodicalWhileTheFirstIsShown) {
     HostWindows host;
+    SecondDialogOpener opener;
     std::map<HWND, bool> before = HostWindows::ProcessWindows();
     gInnerResult = 0;
     HWND outer = nullptr;
@@ -403,7 +411,7 @@ TEST(SimpleDialogWin32, ASecondDialogFromATimerWhileTheFirstIsShown) {
         .Then("Outer",
               [&](HWND d) {
                   outer = d;
-                  SetTimer(nullptr, 0, 30, &OpenSecondDialog);
+                  EXPECT_TRUE(opener.StartRepeating(0.03));
               })
         .Then("Inner",
               [&](HWND d) {
@@ -418,6 +426,7 @@ TEST(SimpleDialogWin32, ASecondDialogFromATimerWhileTheFirstIsShown) {
         });
     EXPECT_EQ(SimpleDialog(nullptr, 0, "Outer\bThe first dialog\b*OK\bNo"), 1);
     EXPECT_EQ(gInnerResult, 2);
+    EXPECT_FALSE(opener.IsInList());
     EXPECT_EQ(driver.StepsLeft(), 0u);
     EXPECT_EQ(driver.FallbackEnds(), 0);
     EXPECT_EQ(HostWindows::ProcessWindows(), before);
