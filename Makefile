@@ -33,9 +33,7 @@ test: test-native test-asan test-windows
 
 # INTERACTIVE=1 with a display waits for the user's press instead of pressing itself.
 demo: windows
-	@mkdir -p out
-	@QVDEMO_INTERACTIVE=$(INTERACTIVE) QVDEMO_OUT=$(CURDIR)/out \
-	    tools/wine-session build/windows tools/wine-run build/windows/bin/qvdemo.exe
+	@INTERACTIVE=$(INTERACTIVE) tools/demo
 
 clean:
 	rm -rf build out
