@@ -7,7 +7,7 @@
 //
 // Input: flags (bit 0: a null handle; bit 1: the file exists beforehand), the fallible
 // call to fail (0: none), the block size (32 bits, modulo 128 KiB + 1), then the
-// block's first bytes; the rest of the block counts up from there.
+// block's first bytes; each byte of the rest holds its offset's low 8 bits.
 #include <qvcore/bitmaps.h>
 
 #include "platform/sim/sim.h"
@@ -29,6 +29,19 @@ using Bytes = std::vector<uint8_t>;
 constexpr char kFile[] = "C:\\out\\fuzz.bmp";
 constexpr uint32_t kMaxBlock = 128 * 1024; // room for four chunks of 32767
 constexpr size_t kSizeImageAt = 20;
+
+// Bytes counting up from 0, made once: a loop per input would spend the run on the
+// fuzzer's tracing of its comparisons.
+Bytes CountingBytes(size_t size) {
+    static const Bytes counting = [] {
+        Bytes bytes(kMaxBlock);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<uint8_t>(i);
+        }
+        return bytes;
+    }();
+    return Bytes(counting.begin(), counting.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
 Bytes BlockBytes(HGLOBAL block, size_t size) {
     auto* bytes = static_cast<uint8_t*>(sys::GlobalLock(block));
@@ -56,11 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((flags & 1) == 0) {
         dib = sys::GlobalAlloc(sys::kGmemMoveable, blockSize);
         QV_FUZZ_CHECK(dib != nullptr);
-        before.assign(head.begin(), head.end());
-        before.resize(blockSize);
-        for (size_t i = head.size(); i < blockSize; ++i) {
-            before[i] = static_cast<uint8_t>(i);
-        }
+        before = CountingBytes(blockSize);
+        std::copy(head.begin(), head.end(), before.begin());
         if (blockSize != 0) {
             std::memcpy(sys::GlobalLock(dib), before.data(), blockSize);
             sys::GlobalUnlock(dib);

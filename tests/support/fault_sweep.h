@@ -93,7 +93,6 @@ struct FaultSweep {
                                      << "\nexpected:    " << sim::Describe(expected);
             release();
             if (!result.faulted) {
-                ::testing::Test::RecordProperty("fault_paths", static_cast<int>(n - 1));
                 return n - 1;
             }
             if (::testing::Test::HasFailure()) {
