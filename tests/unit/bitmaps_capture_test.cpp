@@ -61,12 +61,11 @@ TEST(CaptureRules, BitDepth) {
     struct Case {
         uint16_t planes, bitsPixel, bitCount;
     };
+    // The last two products wrap in 16 bits: to 0, and to 1 from beyond the range of int.
     const Case cases[] = {
-        {1, 0, 1},           {1, 1, 1},   {1, 2, 4},  {4, 1, 4},      {1, 4, 4},
-        {1, 5, 8},           {1, 8, 8},   {2, 4, 8},  {1, 9, 24},     {1, 16, 24},
-        {1, 24, 24},         {1, 32, 24}, {3, 8, 24}, {0x8000, 2, 1}, // the product wraps to 0 in
-                                                                      // 16 bits
-        {0xFFFF, 0xFFFF, 1}, // and to 1, from beyond the range of int
+        {1, 0, 1},   {1, 1, 1},   {1, 2, 4},  {4, 1, 4},      {1, 4, 4},
+        {1, 5, 8},   {1, 8, 8},   {2, 4, 8},  {1, 9, 24},     {1, 16, 24},
+        {1, 24, 24}, {1, 32, 24}, {3, 8, 24}, {0x8000, 2, 1}, {0xFFFF, 0xFFFF, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::bitmaps::DibBitCountFor(c.planes, c.bitsPixel), c.bitCount)
