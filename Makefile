@@ -1,7 +1,8 @@
 # qvcore: `make demo` builds the DLL and the host and runs it; `make test` runs every test.
 # Both first check (and, as root, install) the Debian packages they need.
 
-.PHONY: all demo test deps native asan windows test-native test-asan test-windows clean
+.PHONY: all demo test deps native asan windows fuzzers fuzz test-native test-asan test-windows \
+        test-valgrind test-fuzz clean
 
 all: native
 
@@ -29,7 +30,30 @@ test-asan: asan
 test-windows: windows
 	@tools/wine-session build/windows ctest --preset windows
 
-test: test-native test-asan test-windows
+# The native unit tests once more, in one process under valgrind's memcheck: any error,
+# and any block lost (definitely, indirectly or possibly), fails.
+test-valgrind: native
+	@valgrind --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
+	    --errors-for-leak-kinds=definite,indirect,possible --num-callers=30 \
+	    build/native/bin/qvcore_unit_tests --gtest_brief=1
+
+# The libFuzzer targets (fuzz/*.cpp), all at the same time, each for FUZZ_SECONDS under
+# `make fuzz` and FUZZ_TEST_SECONDS under `make test`; FUZZ_TARGETS picks some of them.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 20
+FUZZ_TARGETS ?=
+
+fuzzers: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+
+fuzz: fuzzers
+	@fuzz/run build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+test-fuzz: fuzzers
+	@fuzz/run build/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
+
+test: test-native test-asan test-windows test-valgrind test-fuzz
 
 # INTERACTIVE=1 with a display waits for the user's press instead of pressing itself.
 demo: windows

@@ -135,11 +135,14 @@ sys::HPALETTE CopySystemPalette() {
             if (record != nullptr) {
                 const sys::LogPaletteHeader head{kLogPaletteVersion, static_cast<uint16_t>(count)};
                 std::memcpy(record, &head, sizeof head);
-                sys::GetSystemPaletteEntries(
-                    screen, 0, static_cast<uint32_t>(count),
-                    reinterpret_cast<sys::PaletteEntry*>(record + sizeof head));
-                palette =
-                    sys::CreatePalette(reinterpret_cast<const sys::LogPaletteHeader*>(record));
+                // No entries (a failure, or a device without a palette) would leave a
+                // palette of black that turns the whole capture black.
+                if (sys::GetSystemPaletteEntries(
+                        screen, 0, static_cast<uint32_t>(count),
+                        reinterpret_cast<sys::PaletteEntry*>(record + sizeof head)) != 0) {
+                    palette =
+                        sys::CreatePalette(reinterpret_cast<const sys::LogPaletteHeader*>(record));
+                }
                 sys::GlobalUnlock(block);
             }
             sys::GlobalFree(block);

@@ -18,8 +18,9 @@ int CountDeviceColors(sys::HDC dc);
 
 // A new logical palette holding the system palette, which the caller deletes. Null when
 // the screen's device context cannot be had, when the device reports no palette (a
-// count of 0 or less, or one above 65535, which the palette record cannot state), or
-// when memory or the platform fails.
+// count of 0 or less, or one above 65535, which the palette record cannot state), when
+// the platform gives none of the system palette's entries (a device that is no palette
+// device, whatever colour count it reports), or when memory or the platform fails.
 sys::HPALETTE CopySystemPalette();
 
 // A new packed DIB of the bitmap, converted through the palette (null: the platform's

@@ -39,7 +39,8 @@ constexpr ClippedRect ClipToDisplay(const Rect& r, int32_t displayWidth, int32_t
 // The DIB bit count for a bitmap of planes × bitsPixel bits per pixel (a 16-bit
 // product): 1 or less gives 1, 2 to 4 gives 4, 5 to 8 gives 8, more gives 24.
 constexpr uint16_t DibBitCountFor(uint16_t planes, uint16_t bitsPixel) {
-    auto bits = static_cast<uint16_t>(planes * bitsPixel);
+    // In unsigned arithmetic: two 16-bit numbers promoted to int can overflow it.
+    auto bits = static_cast<uint16_t>(uint32_t{planes} * bitsPixel);
     if (bits <= 1) {
         return 1;
     }

@@ -3,11 +3,14 @@
 #include "bitmaps/capture.h"
 #include "bitmaps/capture_rules.h"
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,10 +61,11 @@ TEST(CaptureRules, BitDepth) {
     struct Case {
         uint16_t planes, bitsPixel, bitCount;
     };
+    // The last two products wrap in 16 bits: to 0, and to 1 from beyond the range of int.
     const Case cases[] = {
         {1, 0, 1},   {1, 1, 1},   {1, 2, 4},  {4, 1, 4},      {1, 4, 4},
         {1, 5, 8},   {1, 8, 8},   {2, 4, 8},  {1, 9, 24},     {1, 16, 24},
-        {1, 24, 24}, {1, 32, 24}, {3, 8, 24}, {0x8000, 2, 1}, // the product wraps to 0 in 16 bits
+        {1, 24, 24}, {1, 32, 24}, {3, 8, 24}, {0x8000, 2, 1}, {0xFFFF, 0xFFFF, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::bitmaps::DibBitCountFor(c.planes, c.bitsPixel), c.bitCount)
@@ -317,19 +321,24 @@ TEST_F(CaptureTest, PaletteDisplayGivesEightBitsWithTheSystemPalette) {
 
 TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
     UseDisplay(8, 256, 20);
-    sim::FailCall("CreatePalette");
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), 1);
-    ASSERT_NE(block, nullptr);
-    Dib dib = ReadDib(block);
-    const auto& standard = sim::DefaultPaletteEntries();
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(dib.TableEntry(i), Rgb(standard[i])) << i;
+    HWND window = Window({100, 50, 400, 250});
+    // GetSystemPaletteEntries: a palette of black entries would blacken the capture.
+    for (const char* op : {"CreatePalette", "GetSystemPaletteEntries"}) {
+        SCOPED_TRACE(op);
+        sim::FailCall(op);
+        HGLOBAL block = CopyWindowToDIB(window, 1);
+        ASSERT_NE(block, nullptr);
+        Dib dib = ReadDib(block);
+        const auto& standard = sim::DefaultPaletteEntries();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(dib.TableEntry(i), Rgb(standard[i])) << i;
+        }
+        EXPECT_EQ(dib.Pixel(0, 0), 13u);   // red
+        EXPECT_EQ(dib.Pixel(299, 0), 14u); // green
+        EXPECT_EQ(dib.Pixel(0, 199), 16u); // blue
+        ExpectOnlyTheDib(block);
+        DestroyDIB(block);
     }
-    EXPECT_EQ(dib.Pixel(0, 0), 13u);   // red
-    EXPECT_EQ(dib.Pixel(299, 0), 14u); // green
-    EXPECT_EQ(dib.Pixel(0, 199), 16u); // blue
-    ExpectOnlyTheDib(block);
-    DestroyDIB(block);
 }
 
 TEST_F(CaptureTest, HeaderWithoutAnImageSizeStillSizesTheBlock) {
@@ -347,11 +356,16 @@ TEST_F(CaptureTest, HeaderWithoutAnImageSizeStillSizesTheBlock) {
 TEST_F(CaptureTest, SystemPaletteOnlyFromAPositiveCount) {
     struct Case {
         int sizePalette, numColors;
-        bool palette;
+        bool allocates, palette;
     };
     const Case cases[] = {
-        {0, -1, false}, {0, 0, false},       {256, -1, true},
-        {0, 16, true},  {0, 1 << 24, false}, // more entries than the palette record can state
+        {0, -1, false, false},
+        {0, 0, false, false},
+        {256, -1, true, true},
+        // Colours but no palette device: the platform gives no entries, and a palette of
+        // black would blacken the capture.
+        {0, 16, true, false},
+        {0, 1 << 24, false, false}, // more entries than the palette record can state
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizePalette * 1000 + c.numColors);
@@ -363,7 +377,7 @@ TEST_F(CaptureTest, SystemPaletteOnlyFromAPositiveCount) {
         sim::ClearFaults();
         sys::HPALETTE palette = qv::bitmaps::CopySystemPalette();
         EXPECT_EQ(palette != nullptr, c.palette);
-        EXPECT_EQ(sim::FallibleCalls("GlobalAlloc"), c.palette ? 1u : 0u);
+        EXPECT_EQ(sim::FallibleCalls("GlobalAlloc"), c.allocates ? 1u : 0u);
         if (palette != nullptr) {
             EXPECT_TRUE(sys::DeleteObject(palette));
         }
@@ -412,39 +426,73 @@ TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
     }
 }
 
-// Every fallible call of a capture fails in turn: the result is a good DIB or null,
-// and nothing but the DIB is left.
-void SweepCapture(CaptureTest& test, HWND window, unsigned short mode, uint16_t bitCount) {
-    for (unsigned n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        sim::ClearFaults();
-        sim::FailAnyCall(n);
-        HGLOBAL block = CopyWindowToDIB(window, mode);
-        bool faulted = sim::FaultsFired() != 0;
-        sim::ClearFaults();
-        if (block != nullptr) {
-            Dib dib = ReadDib(block);
-            EXPECT_EQ(dib.header.biWidth, 300);
-            EXPECT_EQ(dib.header.biBitCount, bitCount);
+// Every fallible call of a capture fails in turn: the result is null or a whole DIB of
+// the window, the last error is left alone, and nothing but the DIB is left. Returns the
+// calls whose failure the capture went on without.
+std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bitCount) {
+    std::set<std::string> survived;
+    HGLOBAL block = nullptr;
+    qvtest::FaultSweep sweep;
+    sweep.run = [&] { block = CopyWindowToDIB(window, mode); };
+    sweep.check = [&](const qvtest::FaultRun& r) {
+        EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+        EXPECT_EQ(sim::DcsLeftWithForeignPalette(), 0);
+        sim::Resources left;
+        if (block == nullptr) {
+            EXPECT_TRUE(r.faulted) << "a run without a fault captures";
+            return left;
+        }
+        left.globalBlocks = 1;
+        Dib dib = ReadDib(block);
+        EXPECT_EQ(dib.header.biWidth, 300);
+        EXPECT_EQ(dib.header.biHeight, 200);
+        EXPECT_EQ(dib.header.biBitCount, bitCount);
+        const size_t image = qv::bitmaps::DIBRowBytes(bitCount, 300) * 200;
+        // 0 when the platform could not complete the header: a BI_RGB DIB may say so.
+        EXPECT_TRUE(dib.header.biSizeImage == image || dib.header.biSizeImage == 0);
+        EXPECT_EQ(dib.bytes.size(), 40 + qv::bitmaps::DIBColorTableSize(dib.header) + image);
+        if (bitCount == 24) {
+            EXPECT_EQ(dib.Pixel(10, 10), kWhite);
+            EXPECT_EQ(dib.Pixel(299, 199), kBlue);
         } else {
-            EXPECT_TRUE(faulted);
+            // The colour table is the system palette's or, without it, the default one.
+            bool system = true, standard = true;
+            for (int i = 0; i < 20; ++i) {
+                system = system && dib.TableEntry(i) == Rgb(sim::SystemPalette()[i]);
+                standard = standard && dib.TableEntry(i) == Rgb(sim::DefaultPaletteEntries()[i]);
+            }
+            EXPECT_TRUE(system || standard);
         }
-        test.ExpectOnlyTheDib(block);
+        if (r.faulted) {
+            survived.insert(r.failedCall);
+        }
+        return left;
+    };
+    sweep.release = [&] {
         DestroyDIB(block);
-        if (!faulted) {
-            EXPECT_GT(n, 10u);
-            break;
-        }
-    }
+        block = nullptr;
+    };
+    EXPECT_GT(sweep.Run(), 10u);
+    return survived;
 }
 
+// The calls whose failure a capture goes on without: the copy of the system palette's
+// (its screen context, its colour count, its record's block and lock, the palette
+// itself: the default palette serves), the completion of the header (the block is sized
+// from the bitmap) and the realizing of a palette (which changes nothing in the DIB).
 TEST_F(CaptureTest, EveryFaultOnATrueColourDisplay) {
-    SweepCapture(*this, Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}), 2, 24);
+    const std::set<std::string> expected = {"GetDC", "GetDIBits", "GetDeviceCaps",
+                                            "RealizePalette"};
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}), 2, 24),
+              expected);
 }
 
 TEST_F(CaptureTest, EveryFaultOnAPaletteDisplay) {
     UseDisplay(8, 256, 20);
-    SweepCapture(*this, Window({100, 50, 400, 250}), 1, 8);
+    const std::set<std::string> expected = {
+        "CreatePalette", "GetDC",       "GetDIBits",  "GetSystemPaletteEntries",
+        "GetDeviceCaps", "GlobalAlloc", "GlobalLock", "RealizePalette"};
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), 1, 8), expected);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "bitmaps/dib_file.h"
 #include "bitmaps/dib_rules.h"
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -329,21 +330,52 @@ TEST_F(SaveDibTest, FailedFileHeaderWriteFailsTheSave) {
     ExpectNothingLeft(dib);
 }
 
-TEST_F(SaveDibTest, EveryFaultGivesACodeAndLeavesNothingOpen) {
-    for (unsigned n = 1;; ++n) {
-        SCOPED_TRACE(n);
+TEST_F(SaveDibTest, EveryFaultGivesItsCodeAndLeavesNothingOpen) {
+    // Four writes: the file header and three chunks.
+    const BitmapInfoHeader header = Header(8, 300, 300, 0, 16);
+    const size_t blockSize = 40 + 64 + 300 * 300;
+    const Bytes old = {'o', 'l', 'd'};
+    HGLOBAL reference = MakeDib(header, blockSize);
+    ASSERT_EQ(SaveDIB(reference, kFile), 0);
+    const Bytes saved = *sim::DiskFile(kFile);
+    const Bytes savedBlock = BlockBytes(reference);
+
+    HGLOBAL dib = nullptr;
+    Bytes before;
+    unsigned short result = 0xFFFF;
+    qvtest::FaultSweep sweep;
+    sweep.prepare = [&] {
         sim::Reset();
-        HGLOBAL dib = MakeDib(Header(8, 300, 300, 0, 16), 40 + 64 + 300 * 300);
-        sim::FailAnyCall(n);
-        unsigned short result = SaveDIB(dib, kFile);
-        ExpectNothingLeft(dib);
-        if (sim::FaultsFired() == 0) {
+        dib = MakeDib(header, blockSize);
+        before = BlockBytes(dib);
+        sim::PutDiskFile(kFile, old);
+    };
+    sweep.run = [&] { result = SaveDIB(dib, kFile); };
+    sweep.check = [&](const qvtest::FaultRun& r) {
+        EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+        const Bytes file = sim::DiskFile(kFile).value_or(Bytes{'n', 'o', 'n', 'e'});
+        if (!r.faulted) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(sim::DiskFile(kFile)->size(), 14u + 40 + 64 + 300 * 300);
-            break;
+            EXPECT_EQ(file, saved);
+            EXPECT_EQ(BlockBytes(dib), savedBlock);
+        } else if (r.Failed("CreateFileA")) {
+            EXPECT_EQ(result, 4);
+            EXPECT_EQ(file, old);
+        } else if (r.Failed("GlobalLock") || r.Failed("GlobalSize")) {
+            EXPECT_EQ(result, 3);
+            EXPECT_TRUE(file.empty());
+            EXPECT_EQ(BlockBytes(dib), before);
+        } else if (r.Failed("WriteFile")) {
+            EXPECT_EQ(result, 4);
+            EXPECT_LT(file.size(), saved.size());
+            EXPECT_EQ(file,
+                      Bytes(saved.begin(), saved.begin() + std::min(file.size(), saved.size())));
+        } else {
+            ADD_FAILURE() << "a call SaveDIB is not known to make";
         }
-        EXPECT_TRUE(result == 3 || result == 4) << result;
-    }
+        return sim::Resources{}; // the DIB was there before and stays
+    };
+    EXPECT_EQ(sweep.Run(), 7u) << "create, lock, size and four writes";
 }
 
 TEST(WriteFileInChunks, ReturnsTheCountOrZero) {

@@ -1,8 +1,11 @@
 #include <qvcore/files.h>
 
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace sim = qv::sim;
 
@@ -96,33 +99,66 @@ TEST(LoadDLLFunctions, AMissingNameReleasesTheLibraryAndEmptiesWhatItFilled) {
 }
 
 TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
+    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127;
     const char* names[] = {"Alpha", "Beta", "Gamma", nullptr};
-    for (unsigned n = 1;; ++n) {
-        sim::Reset();
-        Fixture f;
-        sim::FailAnyCall(n);
-        FARPROC slots[3] = {};
-        bool loaded = LoadDLLFunctions("tools.dll", &f.module, names, slots);
-        bool fired = sim::FaultsFired() != 0;
-        if (loaded) {
-            EXPECT_EQ(f.module, f.library) << "fault " << n;
-            EXPECT_EQ(sim::LoadCount(f.library), 1) << "fault " << n;
-            for (FARPROC slot : slots) {
-                EXPECT_NE(slot, nullptr) << "fault " << n;
+    struct Case {
+        const char* what;
+        std::vector<FARPROC> slots; // before the call
+        unsigned calls;             // fallible calls of a call that succeeds
+    };
+    const Case cases[] = {
+        {"all slots empty", {nullptr, nullptr, nullptr}, 4},
+        {"the second slot the caller's", {nullptr, Foreign(0x2000), nullptr}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HMODULE library = nullptr;
+        HMODULE module = nullptr;
+        std::vector<FARPROC> slots;
+        bool loaded = false;
+        qvtest::FaultSweep sweep;
+        sweep.prepare = [&] {
+            sim::Reset();
+            library = Fixture().library;
+            module = nullptr;
+            slots = c.slots;
+        };
+        sweep.run = [&] { loaded = LoadDLLFunctions("tools.dll", &module, names, slots.data()); };
+        sweep.check = [&](const qvtest::FaultRun& r) {
+            sim::Resources left;
+            if (!r.faulted) {
+                EXPECT_TRUE(loaded);
+                EXPECT_EQ(module, library);
+                EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+                for (size_t i = 0; i < slots.size(); ++i) {
+                    if (c.slots[i] != nullptr) {
+                        EXPECT_EQ(slots[i], c.slots[i]) << i;
+                    } else {
+                        EXPECT_EQ(sim::SymbolAt(slots[i]).symbol, names[i]) << i;
+                    }
+                }
+                left.modules = 1; // the caller's to release
+                return left;
             }
-        } else {
-            EXPECT_EQ(f.module, nullptr) << "fault " << n;
-            EXPECT_EQ(sim::Outstanding().modules, 0) << "fault " << n;
-            for (FARPROC slot : slots) {
-                EXPECT_EQ(slot, nullptr) << "fault " << n;
+            // Nothing changed: no module, and every slot as the caller left it.
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(module, nullptr);
+            EXPECT_EQ(slots, c.slots);
+            if (r.Failed("LoadLibraryA")) {
+                EXPECT_EQ(r.lastError, kModNotFound);
+            } else if (r.Failed("GetProcAddress")) {
+                EXPECT_EQ(r.lastError, kProcNotFound);
+            } else {
+                ADD_FAILURE() << "a call LoadDLLFunctions is not known to make";
             }
-        }
-        if (!fired) {
-            EXPECT_TRUE(loaded);
-            EXPECT_EQ(n, 5u) << "one load and three lookups before the sweep ends";
-            break;
-        }
-        EXPECT_FALSE(loaded) << "fault " << n;
+            return left;
+        };
+        sweep.release = [&] {
+            if (module != nullptr) {
+                qv::sys::FreeLibrary(module);
+            }
+        };
+        EXPECT_EQ(sweep.Run(), c.calls) << "one load and a lookup per empty slot";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "files/network_provider.h"
 #include "files/path_rules.h"
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -268,29 +269,65 @@ TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
 }
 
 TEST_F(Unc, EveryFaultLeavesNothingBehind) {
-    for (unsigned n = 1;; ++n) {
-        sim::Reset();
-        qv::files::ReleaseNetworkProvider();
-        sim::FailAnyCall(n);
+    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127, kNotEnoughMemory = 8;
+    struct Case {
+        const char* path;
+        const char* expected;
+        unsigned calls; // fallible calls of a conversion that succeeds, the first
+    };
+    const Case cases[] = {
+        {"C:\\d\\f", "\\\\HOST\\C$\\d\\f", 6},         // with the computer name
+        {"Z:\\d\\f", "\\\\fileserver\\team\\d\\f", 5}, // a redirected drive
+        {"\\\\srv\\s\\f", "\\\\srv\\s\\f", 3},         // no answer buffer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         Output out;
-        bool converted = ConvertDOSFilenameToUNCFilename("C:\\d\\f", out.bytes, 64);
-        bool fired = sim::FaultsFired() != 0;
-        if (converted) {
-            EXPECT_STREQ(out.bytes, "\\\\HOST\\C$\\d\\f") << "fault " << n;
-        } else {
-            EXPECT_TRUE(out.bytes[0] == '\0' || out.UntouchedFrom(0)) << "fault " << n;
-        }
-        sim::Resources r = sim::Outstanding();
-        EXPECT_EQ(r.heapBlocks, 0) << "fault " << n;
-        EXPECT_EQ(r.modules, Provider().module != nullptr ? 1 : 0) << "fault " << n;
-        EXPECT_EQ(Provider().module == nullptr, Provider().getUniversalName == nullptr);
-        qv::files::ReleaseNetworkProvider();
-        if (!fired) {
-            EXPECT_TRUE(converted);
-            EXPECT_GT(n, 4u) << "the sweep reached every fallible call";
-            break;
-        }
-        EXPECT_FALSE(converted) << "fault " << n;
+        bool converted = false;
+        qvtest::FaultSweep sweep;
+        sweep.prepare = [&] {
+            sim::Reset();
+            sim::MapNetworkDrive('Z', "\\\\fileserver\\team");
+            out = Output();
+        };
+        sweep.run = [&] { converted = ConvertDOSFilenameToUNCFilename(c.path, out.bytes, 64); };
+        sweep.check = [&](const qvtest::FaultRun& r) {
+            const bool readying = r.Failed("GetSystemDirectoryA") || r.Failed("LoadLibraryExA") ||
+                                  r.Failed("GetProcAddress");
+            EXPECT_EQ(Provider().module == nullptr, readying) << "kept once it is ready";
+            EXPECT_EQ(Provider().module == nullptr, Provider().getUniversalName == nullptr);
+            sim::Resources left;
+            left.modules = readying ? 0 : 1;
+            if (!r.faulted) {
+                EXPECT_TRUE(converted);
+                EXPECT_STREQ(out.bytes, c.expected);
+                EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+                return left;
+            }
+            EXPECT_FALSE(converted);
+            if (readying) {
+                EXPECT_TRUE(out.UntouchedFrom(0));
+                EXPECT_EQ(r.lastError, r.Failed("LoadLibraryExA")   ? kModNotFound
+                                       : r.Failed("GetProcAddress") ? kProcNotFound
+                                                                    : qvtest::kSeededLastError);
+                return left;
+            }
+            // Once the provider is ready: the empty string and nothing else written.
+            EXPECT_EQ(out.bytes[0], '\0');
+            EXPECT_EQ(out.bytes[63], '\0');
+            EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'));
+            EXPECT_TRUE(out.UntouchedFrom(64));
+            if (r.Failed("malloc")) {
+                EXPECT_EQ(r.lastError, kNotEnoughMemory);
+            } else if (r.Failed("WNetGetUniversalNameA") || r.Failed("GetComputerNameA")) {
+                EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+            } else {
+                ADD_FAILURE() << "a call the conversion is not known to make";
+            }
+            return left;
+        };
+        sweep.release = [] { qv::files::ReleaseNetworkProvider(); };
+        EXPECT_EQ(sweep.Run(), c.calls);
     }
 }
 

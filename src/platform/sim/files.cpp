@@ -53,25 +53,30 @@ bool SameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-// '*' is any run of characters, '?' any one character; letters match either case.
+// '*' is any run of characters, '?' any one character; letters match either case. One
+// pass with a single point to back up to (the last star), so that no pattern takes
+// more than length × length steps, however many stars it holds.
 bool Glob(const char* pattern, const char* name) {
-    if (*pattern == '\0') {
-        return *name == '\0';
-    }
-    if (*pattern == '*') {
-        for (const char* rest = name;; ++rest) {
-            if (Glob(pattern + 1, rest)) {
-                return true;
-            }
-            if (*rest == '\0') {
-                return false;
-            }
+    const char* star = nullptr; // the last star met, and where in name it stands
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            star = ++pattern;
+            starName = name;
+        } else if (*pattern != '\0' && (*pattern == '?' || Fold(*pattern) == Fold(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star; // the star takes one more character
+            name = ++starName;
+        } else {
+            return false;
         }
     }
-    if (*name == '\0') {
-        return false;
+    while (*pattern == '*') {
+        ++pattern;
     }
-    return (*pattern == '?' || Fold(*pattern) == Fold(*name)) && Glob(pattern + 1, name + 1);
+    return *pattern == '\0';
 }
 
 void Fill(const Entry& e, sys::FindData* data) {

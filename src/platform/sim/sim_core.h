@@ -59,6 +59,8 @@ void FailAnyCall(unsigned n, bool persistent = false);
 void ClearFaults();
 // Faults that fired since the last Reset or ClearFaults.
 unsigned FaultsFired();
+// The operation whose call the last of them failed ("" when none fired).
+const char* LastFailedCall();
 // Fallible calls made since the last Reset or ClearFaults, and those of one operation.
 unsigned FallibleCalls();
 unsigned FallibleCalls(const char* op);

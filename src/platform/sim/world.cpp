@@ -21,6 +21,7 @@ constexpr int kMaxRules = 16;
 Rule gRules[kMaxRules];
 int gRuleCount;
 unsigned gFired;
+char gLastFailed[48];
 
 struct CallCount {
     const char* op;
@@ -64,6 +65,7 @@ Area::Area(const char* name_, void (*reset_)(), void (*count_)(Resources&))
 void ClearFaults() {
     gRuleCount = 0;
     gFired = 0;
+    gLastFailed[0] = '\0';
     gOpCount = 0;
     gAllCalls = 0;
 }
@@ -123,6 +125,7 @@ bool ShouldFail(const char* op) {
     }
     if (fail) {
         ++gFired;
+        std::snprintf(gLastFailed, sizeof gLastFailed, "%s", op);
     }
     return fail;
 }
@@ -142,6 +145,9 @@ void FailAnyCall(unsigned n, bool persistent) {
 
 unsigned FaultsFired() {
     return gFired;
+}
+const char* LastFailedCall() {
+    return gLastFailed;
 }
 unsigned FallibleCalls() {
     return gAllCalls;

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Each seed is a case the target's input format spells out (see the comment at the top of
+each fuzz/<target>.cpp): the cases of the unit tests and the edges around them, so that
+a short run starts from every path that matters rather than from nothing.
+Run it again after changing an input format; it rewrites the seeds it makes.
+"""
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def header(bit_count, width, height, compression=0, clr_used=0, size_image=0, bi_size=40):
+    return struct.pack("<IiiHHIIiiII", bi_size, width, height, 1, bit_count, compression,
+                       size_image, 0, 0, clr_used, 0)
+
+
+# ---- strings: size, insertion point, A NUL B NUL ------------------------------------
+def strings(name, size, point, a, b):
+    write("strings", name, struct.pack("<HH", size, point) + a + b"\0" + b + b"\0")
+
+
+strings("copy-fits", 8, 0, b"hello", b"world")
+strings("copy-exact", 6, 5, b"hello", b"")
+strings("copy-cut", 3, 1, b"abcdef", b"de")
+strings("size-one", 1, 3, b"abc", b"de")
+strings("size-zero", 0, 0, b"", b"")
+strings("rejoined", 64, 2, b"aabb", b"ab")
+strings("case", 64, 9, b"FooBARfoo", b"foo")
+strings("search", 12, 0, b"Hello World", b"WORLD")
+strings("longer-find", 12, 11, b"Hello World", b"worlds")
+strings("scattered", 16, 4, b"aXbxc", b"x")
+strings("high-bytes", 16, 1, b"\xc4\xe4Zz", b"\xe4z")
+
+# ---- dib_rules: 40 header bytes, block size, capture numbers -------------------------
+def capture(rect=(100, 50, 400, 250), display=(1920, 1080), planes=1, bits=32,
+            bit_count=24, size=(300, 200)):
+    return (struct.pack("<6i", *rect, *display) + struct.pack("<HHH", planes, bits, bit_count)
+            + struct.pack("<ii", *size))
+
+
+def rules(name, hdr, block, **kw):
+    write("dib_rules", name, hdr + struct.pack("<I", block) + capture(**kw))
+
+
+rules("24bit-3x2", header(24, 3, 2), 64)
+rules("8bit-all-colours", header(8, 4, 2), 1086, bits=8, bit_count=8)
+rules("8bit-3-colours", header(8, 4, 2, clr_used=3), 74)
+rules("1bit-one-wide", header(1, 1, 5), 62, rect=(-50, -20, 150, 80))
+rules("rle8-500", header(8, 100, 100, 1, size_image=500), 1578)
+rules("bitfields", header(16, 2, 2, 3), 66)
+rules("top-down", header(24, 3, -2), 64, rect=(2000, 10, 2100, 20))
+rules("colours-16384", header(24, 1, 1, clr_used=16384), 1 << 20)
+rules("wide-rows", header(32, 1 << 27, 1), 0xFFFFFFFF, planes=0x8000, bits=2)
+rules("other-header", header(24, 3, 2, bi_size=12), 12, size=(-1, -1))
+rules("size-image-set", header(24, 3, 2, size_image=999), 64, bit_count=8)
+
+# ---- dib_save: flags, fault, block size, block's first bytes -------------------------
+def save(name, hdr, block, flags=0, fault=0, rest=b""):
+    write("dib_save", name, struct.pack("<BBI", flags, fault, block) + hdr + rest)
+
+
+save("24bit-3x2", header(24, 3, 2), 64)
+save("8bit-clr16", header(8, 300, 300, clr_used=16), 40 + 64 + 300 * 300, flags=2)
+for fault in (1, 2, 3, 4, 6):
+    save("8bit-clr16-fault%d" % fault, header(8, 300, 300, clr_used=16), 40 + 64 + 300 * 300,
+         flags=2, fault=fault)
+for packed in (32767, 32768, 65534, 65535):
+    save("rle8-%d" % packed, header(8, 1, 1, 1, clr_used=1, size_image=packed - 44), packed)
+save("other-header", header(24, 3, 2, bi_size=12), 64, flags=2)
+save("block-short", header(24, 3, 3), 64)
+save("top-down", header(24, 3, -2), 64)
+save("bitfields", header(32, 2, 2, 3), 40 + 12 + 16, rest=b"\0\0\xff\0\0\xff\0\0\xff\0\0\0")
+save("null-handle", b"", 0, flags=3)
+save("tiny-block", b"\x28\0", 2)
+
+# ---- reality_check: flags, size, entries, each entry NUL, path NUL -------------------
+def check(name, size, entries, path, flags=0):
+    data = struct.pack("<BQB", flags, size, len(entries))
+    for e in entries:
+        data += e + b"\0"
+    write("reality_check", name, data + path + b"\0")
+
+
+report = [b"C:\\Data\\Report.TXT"]
+check("case", 260, report, b"c:\\data\\report.txt")
+check("fits-exactly", 19, report, b"c:\\data\\report.txt")
+check("one-short", 18, report, b"c:\\data\\report.txt")
+check("size-zero", 0, report, b"c:\\data\\report.txt")
+check("search-fails", 260, report, b"C:\\Data\\Report.TXT", flags=1)
+check("no-separator", 64, [b"README.TXT"], b"readme.txt")
+check("wildcard", 64, [b"C:\\dir\\b.log", b"C:\\dir\\a.txt", b"C:\\dir\\c.txt"], b"C:\\dir\\*.txt")
+check("short-name", 64, [b"C:\\Program Files|PROGRA~1"], b"C:\\PROGRA~1")
+check("drive-only", 64, [b"Data"], b"C:data")
+check("trailing-separator", 64, [b"C:\\dir\\"], b"C:\\dir\\")
+check("missing", 64, report, b"C:\\Data\\Other.txt")
+check("huge-size", 1 << 63, [b"C:\\x\\" + b"L" * 255], b"c:\\x\\" + b"l" * 255)
