@@ -27,15 +27,11 @@ char* HeaderOf(void* area) {
 }
 
 TEST(Memory, ZeroFillOnlyWithItsBit) {
-    // A freed block of the same size is likely to come back: dirty it first.
-    void* dirty = AllocMemory(256, 0);
-    ASSERT_NE(dirty, nullptr);
-    std::memset(dirty, 0x5A, 256);
-    FreeMemory(dirty);
+    // New blocks come filled with 0xCD, so a block that was not cleared shows it.
+    sim::FillNewHeapBlocks(0xCD);
     void* zeroed = AllocMemory(256, ALLOC_ZEROFILL | 0x3);
     ASSERT_NE(zeroed, nullptr);
     EXPECT_TRUE(AllZero(zeroed, 256));
-    std::memset(zeroed, 0x5A, 256);
     FreeMemory(zeroed);
     void* plain = AllocMemory(256, ~0x10000u);
     ASSERT_NE(plain, nullptr);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace qv::sim {
 
@@ -10,6 +11,7 @@ namespace {
 
 std::atomic<long> gBlocks;
 bool gRecordFrees;
+int gFillByte = -1;
 std::vector<void*>* gFrees;
 
 std::vector<void*>& Frees() {
@@ -23,6 +25,7 @@ void ResetHeap() {
     // Blocks still held by objects that outlive a test (a leak is the test's finding)
     // are not forgotten: the count carries on, and tests compare before and after.
     gRecordFrees = false;
+    gFillByte = -1;
     Frees().clear();
 }
 
@@ -33,6 +36,8 @@ void CountHeap(Resources& r) {
 Area gArea("heap", &ResetHeap, &CountHeap);
 
 } // namespace
+
+void FillNewHeapBlocks(int byte) { gFillByte = byte; }
 
 void RecordHeapFrees(bool on) {
     gRecordFrees = on;
@@ -53,6 +58,9 @@ void* crt_malloc(size_t size) {
     void* block = std::malloc(size != 0 ? size : 1);
     if (block != nullptr) {
         sim::gBlocks.fetch_add(1, std::memory_order_relaxed);
+        if (sim::gFillByte >= 0) {
+            std::memset(block, sim::gFillByte, size);
+        }
     }
     return block;
 }
