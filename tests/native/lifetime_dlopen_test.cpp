@@ -1,50 +1,21 @@
 // Loads the native shared library with dlopen and unloads it with dlclose: the load
 // hook records the instance, the unload hook releases the network provider (and only
-// when it was loaded). Symbols are found by their Itanium-ABI names.
-#include <dlfcn.h>
+// when it was loaded).
+#include "support/dlopen_program.h"
 
-#include <cstdio>
-#include <string>
-#include <vector>
+using qvtest::Check;
+using qvtest::Events;
+using qvtest::Symbol;
 
 namespace {
-
-std::vector<std::string> gEvents;
-void Sink(const char* event) {
-    gEvents.emplace_back(event);
-}
 
 struct ProviderSlot {
     void* module;
     void* function;
 };
 
-int gFailures;
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "FAILED: %s\n", what);
-        ++gFailures;
-    }
-}
-
-template <typename F>
-F Symbol(void* library, const char* name) {
-    void* address = dlsym(library, name);
-    if (address == nullptr) {
-        std::fprintf(stderr, "missing symbol %s\n", name);
-        ++gFailures;
-    }
-    return reinterpret_cast<F>(address);
-}
-
-void* Load(const char* path) {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        std::fprintf(stderr, "dlopen: %s\n", dlerror());
-        ++gFailures;
-    }
-    return library;
-}
+using SetSink = void (*)(void (*)(const char*));
+const char kSetSink[] = "_ZN2qv3sim12SetEventSinkEPFvPKcE";
 
 } // namespace
 
@@ -55,38 +26,35 @@ int main(int argc, char** argv) {
     }
 
     // Loaded and unloaded without any other call: nothing is released.
-    void* library = Load(argv[1]);
+    void* library = qvtest::Open(argv[1]);
     if (library == nullptr) {
         return 1;
     }
     auto instance = Symbol<void* (*)()>(library, "_ZN2qv4core15LibraryInstanceEv");
-    auto setSink =
-        Symbol<void (*)(void (*)(const char*))>(library, "_ZN2qv3sim12SetEventSinkEPFvPKcE");
-    if (gFailures != 0) {
+    auto setSink = Symbol<SetSink>(library, kSetSink);
+    if (qvtest::Failures() != 0) {
         return 1;
     }
     Check(instance() != nullptr, "the load hook recorded the instance");
-    setSink(&Sink);
+    setSink(&qvtest::EventSink);
     Check(dlclose(library) == 0, "dlclose");
-    Check(gEvents.empty(), "an unused library releases nothing at unload");
+    Check(Events().empty(), "an unused library releases nothing at unload");
 
     // With the provider slot filled, the unload hook releases it.
-    library = Load(argv[1]);
+    library = qvtest::Open(argv[1]);
     if (library == nullptr) {
         return 1;
     }
     auto provider = Symbol<ProviderSlot& (*)()>(library, "_ZN2qv5files8ProviderEv");
-    setSink = Symbol<void (*)(void (*)(const char*))>(library, "_ZN2qv3sim12SetEventSinkEPFvPKcE");
-    if (gFailures != 0) {
+    setSink = Symbol<SetSink>(library, kSetSink);
+    if (qvtest::Failures() != 0) {
         return 1;
     }
-    setSink(&Sink);
+    setSink(&qvtest::EventSink);
     provider().module = reinterpret_cast<void*>(0x7777000);
-    gEvents.clear();
+    Events().clear();
     Check(dlclose(library) == 0, "dlclose");
-    Check(gEvents.size() == 1 && gEvents[0].rfind("FreeLibrary", 0) == 0,
+    Check(Events().size() == 1 && Events()[0].rfind("FreeLibrary", 0) == 0,
           "the unload hook released the provider once");
-
-    std::printf("%s\n", gFailures == 0 ? "lifetime: passed" : "lifetime: FAILED");
-    return gFailures == 0 ? 0 : 1;
+    return qvtest::Finish("lifetime");
 }
