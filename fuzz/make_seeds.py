@@ -146,3 +146,28 @@ unique("long-run", 2000, [], b"n" + b"0" * 1100 + b"1")
 unique("beyond-32-bits", 64, [b"v4294967295"], b"v4294967295")
 unique("padded-series", 64, [b"Take 07"], b"Take 07", series=(200, 8, b"Take ##"))
 
+# ---- dialog_text: style, command, flags, text -----------------------------------------
+def dialog(name, text, style=0, command=13, flags=1):
+    write("dialog_text", name, struct.pack("<BHB", style, command, flags) + text + b"\0")
+
+
+example = b"Save\bSave changes to notes.txt?\b*Yes\bNo\b~Cancel"
+dialog("example-yes", example, style=0x20, command=1)
+dialog("example-no", example, style=0x20, command=14)
+dialog("example-cancel", example, style=0x30, command=2)
+dialog("no-such-button", example, command=99)
+dialog("no-default-idok", b"T\bM\bA\bB", command=1)
+dialog("two-defaults", b"T\bM\bA\b*B\b*C", command=1)
+dialog("trailing-separator", b"T\bM\b")
+dialog("two-fields", b"Title\bMessage", style=0x10)
+dialog("no-separator", b"just a title")
+dialog("empty", b"")
+dialog("marked-message", b"T\b*~M\b~*A\b~B", style=0x40, command=2)
+dialog("line-breaks", b"T\bone\ntwo\n\n\b*OK", command=1)
+dialog("icon-bits-outside", b"T\bM\bA", style=0x31)
+dialog("no-icon-0x50", b"T\bM\bA", style=0x50)
+for buttons, style in ((32, 0), (30, 0x10), (31, 0x10), (33, 0), (200, 0x20)):
+    dialog("buttons-%d-style-%x" % (buttons, style), b"T\bM" + b"\bB" * buttons, style=style,
+           command=11 + buttons + 1)
+dialog("many-defaults", b"T\bM" + b"\b*D" * 40 + b"\b~C", command=1)
+dialog("parse-only-many", b"T\bM" + b"\b" * 2000, flags=0)
