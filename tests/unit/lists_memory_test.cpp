@@ -190,7 +190,7 @@ TEST_F(ThreeBlocks, AFailedAllocationLeavesTheTrackerAsItWas) {
     EXPECT_TRUE(sim::Outstanding() == before);
 }
 
-TEST(Tracker, EveryFailingAllocationGivesNullAndLeavesTheTrackerAsItWas) {
+TEST(Tracker, EveryFaultNullsOnlyItsBlockAndLeavesTheTrackerAsItWas) {
     // A tracker's life: made, three blocks tracked (the middle one freed on its own), then
     // freed with what it still holds.
     struct Step {
