@@ -104,3 +104,70 @@ check("drive-only", 64, [b"Data"], b"C:data")
 check("trailing-separator", 64, [b"C:\\dir\\"], b"C:\\dir\\")
 check("missing", 64, report, b"C:\\Data\\Other.txt")
 check("huge-size", 1 << 63, [b"C:\\x\\" + b"L" * 255], b"c:\\x\\" + b"l" * 255)
+
+# ---- unique_name: flags, size, names, series, base -----------------------------------
+def unique(name, size, names, base, flags=0, series=None):
+    data = struct.pack("<B", flags)
+    data += struct.pack("<Q" if flags & 2 else "<H", size)
+    data += struct.pack("<B", len(names)) + b"".join(n + b"\0" for n in names)
+    count, start, pattern = series if series else (0, 0, b"")
+    data += struct.pack("<BH", count, start) + (pattern + b"\0" if count else b"")
+    write("unique_name", name, data + base + b"\0")
+
+
+# The worked examples of the rules, then the edges around them.
+unique("free", 64, [], b"Clip")
+unique("taken-then-2", 64, [b"Clip", b"Clip2"], b"Clip")
+unique("one-taken", 64, [b"Clip1"], b"Clip")
+unique("case-counts", 64, [b"clip1"], b"Clip")
+unique("empty-base", 64, [], b"")
+unique("empty-name-taken", 64, [b""], b"")
+unique("run-free", 64, [], b"Take 07")
+unique("run-taken", 64, [b"Take 07", b"Take 08"], b"Take 07")
+unique("outgrows-width", 64, [b"a9b"], b"a9b")
+unique("first-run-only", 64, [b"Rev1.2"], b"Rev1.2")
+unique("no-leading-zero", 64, [b"x099"], b"x099")
+unique("suffix-follows", 64, [b"Layer 2 copy"], b"Layer 2 copy")
+unique("prefix-shortens", 8, [], b"Background")
+unique("suffix-shortens", 10, [], b"Shot10_final")
+unique("carry-then-shorten", 6, [], b"Clip", series=(9, 1, b"Clip#"))
+unique("percent", 64, [], b"Clip%")
+unique("percent-suffix", 64, [], b"50%")
+unique("in-place", 8, [b"Clip1"], b"Clip", flags=1)
+unique("size-zero", 0, [b"Clip1"], b"Clip")
+unique("size-one", 1, [], b"Clip")
+unique("size-two", 2, [], b"x", series=(9, 1, b"#"))
+unique("number-alone", 3, [], b"Take 007")
+unique("suffix-used-up", 6, [], b"ab12cdef")
+unique("huge-size", 1 << 63, [b"Clip1"], b"Clip", flags=3)
+unique("long-base", 4096, [], b"%" * 500 + b"x" * 10)
+unique("template-stop", 2000, [b"a" * 996 + b"1"], b"a" * 996 + b"12" + b"b" * 20)
+unique("long-run", 2000, [], b"n" + b"0" * 1100 + b"1")
+unique("beyond-32-bits", 64, [b"v4294967295"], b"v4294967295")
+unique("padded-series", 64, [b"Take 07"], b"Take 07", series=(200, 8, b"Take ##"))
+
+# ---- dialog_text: style, command, flags, text -----------------------------------------
+def dialog(name, text, style=0, command=13, flags=1):
+    write("dialog_text", name, struct.pack("<BHB", style, command, flags) + text + b"\0")
+
+
+example = b"Save\bSave changes to notes.txt?\b*Yes\bNo\b~Cancel"
+dialog("example-yes", example, style=0x20, command=1)
+dialog("example-no", example, style=0x20, command=14)
+dialog("example-cancel", example, style=0x30, command=2)
+dialog("no-such-button", example, command=99)
+dialog("no-default-idok", b"T\bM\bA\bB", command=1)
+dialog("two-defaults", b"T\bM\bA\b*B\b*C", command=1)
+dialog("trailing-separator", b"T\bM\b")
+dialog("two-fields", b"Title\bMessage", style=0x10)
+dialog("no-separator", b"just a title")
+dialog("empty", b"")
+dialog("marked-message", b"T\b*~M\b~*A\b~B", style=0x40, command=2)
+dialog("line-breaks", b"T\bone\ntwo\n\n\b*OK", command=1)
+dialog("icon-bits-outside", b"T\bM\bA", style=0x31)
+dialog("no-icon-0x50", b"T\bM\bA", style=0x50)
+for buttons, style in ((32, 0), (30, 0x10), (31, 0x10), (33, 0), (200, 0x20)):
+    dialog("buttons-%d-style-%x" % (buttons, style), b"T\bM" + b"\bB" * buttons, style=style,
+           command=11 + buttons + 1)
+dialog("many-defaults", b"T\bM" + b"\b*D" * 40 + b"\b~C", command=1)
+dialog("parse-only-many", b"T\bM" + b"\b" * 2000, flags=0)

@@ -91,6 +91,11 @@ size_t SimpleDialogTemplateSize(int32_t numButtons, bool hasIcon) {
            kButtonBytes * static_cast<size_t>(numButtons > 0 ? numButtons : 0);
 }
 
+size_t SimpleDialogTemplateBlockSize(int32_t numButtons, bool hasIcon) {
+    size_t size = SimpleDialogTemplateSize(numButtons, hasIcon);
+    return size > kTemplateBlockSize ? size : kTemplateBlockSize;
+}
+
 bool WriteSimpleDialogTemplate(void* block, size_t size, const SimpleDialogField* fields,
                                int32_t numFields, bool hasIcon) {
     if (size < SimpleDialogTemplateSize(numFields - kFirstButton, hasIcon)) {

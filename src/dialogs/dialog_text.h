@@ -46,6 +46,10 @@ int32_t CommandResult(const SimpleDialogField* fields, int32_t numFields, int32_
 // icon 36, each button 28.
 size_t SimpleDialogTemplateSize(int32_t numButtons, bool hasIcon);
 
+// The block the message dialog writes its template into: the usual 1000 bytes, or as
+// many as SimpleDialogTemplateSize says when more buttons need more.
+size_t SimpleDialogTemplateBlockSize(int32_t numButtons, bool hasIcon);
+
 // Writes the message dialog's template into a zero-filled, 4-byte-aligned block of
 // `size` bytes: the header, the message, the icon (when there is one), the buttons with
 // identifier 1, then the other buttons, each group in field order. False, with nothing

@@ -139,10 +139,7 @@ int RunSimpleDialog(SimpleDialogState& s, HWND owner, uint32_t style, const char
         return 0;
     }
     // Texts with more buttons than the usual block holds get a block that fits them.
-    size_t size = SimpleDialogTemplateSize(s.mNumButtons, hasIcon);
-    if (size < kTemplateBlockSize) {
-        size = kTemplateBlockSize;
-    }
+    size_t size = SimpleDialogTemplateBlockSize(s.mNumButtons, hasIcon);
     s.mTemplate = AllocMemory(size, ALLOC_ZEROFILL);
     if (s.mTemplate == nullptr) {
         SetOutOfMemory();

@@ -3,9 +3,12 @@
 #include "dialogs/simple_dialog.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/window_table.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -297,74 +300,146 @@ TEST(SimpleDialog, AFailedLayoutEndsTheDialogWhenShownAndEnablesAtDestruction) {
     EXPECT_TRUE(sim::WindowPosCalls().empty()) << "nothing moved";
 }
 
-TEST(SimpleDialog, EveryFaultOfEveryCallLeavesNothingBehind) {
-    const char* ops[] = {"malloc",
-                         "LoadIconA",
-                         "_vsnprintf",
-                         "_vscprintf",
-                         "GetActiveWindow",
-                         "DialogBoxIndirectParamA",
-                         "CreateWindowExA",
-                         "GetWindowLongPtrA",
-                         "SetWindowLongPtrA",
-                         "SetWindowTextA",
-                         "SetDlgItemTextA",
-                         "GetWindowRect",
-                         "GetClientRect",
-                         "GetDC",
-                         "GetTextExtentPointA",
-                         "MapDialogRect",
-                         "SetWindowPos",
-                         "SendDlgItemMessageA",
-                         "GetDlgItem",
-                         "EnumWindows",
-                         "GetWindowThreadProcessId",
-                         "IsWindowEnabled",
-                         "EnableWindow",
-                         "EndDialog",
-                         "SetActiveWindow"};
-    auto run = [](unsigned n, const char* op) {
+TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
+    // An icon, a message long enough to be formatted twice and two buttons, with an owner
+    // and another window of the process; the user presses the first button.
+    constexpr uint32_t kInvalidWindow = 1400, kNameNotFound = 1814, kOutOfMemory = 14;
+    const std::string argument(130, 'm');
+    const std::string message = "M" + argument;
+    HWND owner = nullptr;
+    HWND other = nullptr;
+    int result = 0;
+    std::string shown; // the message as the dialog showed it
+    unsigned formatFailuresRetried = 0;
+    std::set<std::string> forced;
+
+    qvtest::FaultSweep sweep;
+    sweep.prepare = [&] {
         sim::Reset();
-        Host host;
-        sim::Resources before = sim::Outstanding();
-        sim::QueueDialogScript({sim::Press(13)});
-        if (op != nullptr) {
-            sim::FailCall(op, n);
-        } else if (n != 0) {
-            sim::FailAnyCall(n);
-        }
-        std::string longMessage(130, 'm'); // long enough to format twice
-        int result = SimpleDialog(nullptr, 0x20, "T\bM%s\bA\bB", longMessage.c_str());
-        EXPECT_TRUE(result == 1 || result == 0 || result == -1 || result == sim::kScriptRanOut)
-            << (op != nullptr ? op : "any") << " #" << n << ": " << result;
-        sim::Resources after = sim::Outstanding();
-        std::string where = std::string(op != nullptr ? op : "any call") + " #" + std::to_string(n);
-        EXPECT_EQ(after.heapBlocks, before.heapBlocks) << where;
-        EXPECT_EQ(after.deviceContexts, before.deviceContexts) << where;
-        EXPECT_EQ(after.windows, before.windows) << where;
-        // Only a failed EnableWindow can leave a window disabled: the library cannot help
-        // it. The sweep over any call cannot tell which operation failed.
-        if (op != nullptr && std::string(op) != "EnableWindow") {
-            EXPECT_EQ(after.disabledWindows, before.disabledWindows) << where;
-        }
-        return sim::FaultsFired();
+        sim::WindowSpec spec;
+        owner = sim::CreateWindow(spec);
+        other = sim::CreateWindow(spec);
+        sim::ActivateWindow(owner);
+        shown = "(not shown)";
+        sim::QueueDialogScript(
+            {sim::Call([&](HWND d) { shown = Text(sim::DialogItem(d, 12)); }), sim::Press(13)});
     };
-    run(0, nullptr);
-    std::vector<std::pair<const char*, unsigned>> counts;
-    for (const char* op : ops) {
-        counts.emplace_back(op, sim::FallibleCalls(op));
-    }
-    for (const auto& [op, calls] : counts) {
-        EXPECT_GT(calls, 0u) << op << " is called";
-        for (unsigned n = 1; n <= calls; ++n) {
-            EXPECT_EQ(run(n, op), 1u) << op << " #" << n;
+    sweep.run = [&] { result = SimpleDialog(owner, 0x20, "T\bM%s\bA\bB", argument.c_str()); };
+    sweep.check = [&](const qvtest::FaultRun& r) {
+        forced.insert(r.failedCall);
+        const bool ran = !sim::DialogRuns().empty();
+        const bool restored = sim::SetActiveWindowCalls() == std::vector<HWND>{owner};
+        // Whatever failed, the library's last word on a window it disabled is to enable it.
+        std::map<HWND, bool> lastEnable;
+        for (const sim::EnableWindowCall& c : sim::EnableWindowCalls()) {
+            lastEnable[c.window] = c.enable;
         }
+        for (const auto& [window, enable] : lastEnable) {
+            EXPECT_TRUE(enable) << "a window the dialog disabled and did not enable";
+        }
+        sim::Resources left;
+        if (!r.faulted) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+            EXPECT_EQ(shown, message);
+            EXPECT_TRUE(restored);
+            EXPECT_EQ(lastEnable.count(other), 1u) << "the other window was disabled meanwhile";
+        } else if (r.Failed("malloc") || r.Failed("_vscprintf")) {
+            // A working buffer, or the length of a text the formatter did not produce.
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(r.lastError, 8u);
+            EXPECT_FALSE(ran);
+        } else if (r.Failed("_vsnprintf")) {
+            // Into the first buffer, which is too short anyway, a failure is one more short
+            // buffer; into one with room it is the formatter's own failure.
+            if (result != 0) {
+                ++formatFailuresRetried;
+                EXPECT_EQ(result, 1);
+                EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+                EXPECT_EQ(shown, message);
+            } else {
+                EXPECT_EQ(r.lastError, 8u);
+                EXPECT_FALSE(ran);
+            }
+        } else if (r.Failed("LoadIconA")) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(r.lastError, kNameNotFound);
+            EXPECT_FALSE(ran);
+        } else if (r.Failed("DialogBoxIndirectParamA") || r.Failed("CreateWindowExA")) {
+            EXPECT_EQ(result, -1) << "the platform's failure value, unchanged";
+            EXPECT_EQ(r.lastError, kOutOfMemory);
+            EXPECT_TRUE(restored);
+        } else if (r.Failed("GetDC")) {
+            // No context to measure in: ended with 0 as soon as it was shown.
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+            EXPECT_EQ(shown, "(not shown)");
+            EXPECT_TRUE(ran && sim::DialogRuns()[0].shown);
+        } else if (r.Failed("SetWindowLongPtrA")) {
+            // The dialog cannot find its state after WM_INITDIALOG and answers nothing: the
+            // press is lost and the script runs out.
+            EXPECT_EQ(result, sim::kScriptRanOut);
+            EXPECT_EQ(r.lastError, kInvalidWindow);
+        } else if (r.Failed("GetWindowLongPtrA")) {
+            // One message goes unanswered; when it is the press, the script runs out.
+            EXPECT_TRUE(result == 1 || result == sim::kScriptRanOut) << result;
+            EXPECT_EQ(r.lastError, kInvalidWindow);
+        } else if (r.Failed("EndDialog")) {
+            EXPECT_EQ(result, sim::kScriptRanOut) << "the press ended nothing";
+            EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+        } else if (r.Failed("EnableWindow")) {
+            // The platform did not enable a window again: that one stays disabled.
+            EXPECT_EQ(result, 1);
+            left.disabledWindows = Enabled(other) ? 0 : 1;
+        } else if (r.Failed("GetActiveWindow") || r.Failed("SetActiveWindow") ||
+                   r.Failed("SetWindowTextA") || r.Failed("SetDlgItemTextA") ||
+                   r.Failed("GetWindowRect") || r.Failed("GetClientRect") ||
+                   r.Failed("GetTextExtentPointA") || r.Failed("MapDialogRect") ||
+                   r.Failed("SetWindowPos") || r.Failed("SendDlgItemMessageA") ||
+                   r.Failed("GetDlgItem") || r.Failed("EnumWindows") ||
+                   r.Failed("GetWindowThreadProcessId") || r.Failed("IsWindowEnabled")) {
+            // Results the library does not examine: the dialog still answers the press.
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(r.lastError, r.Failed("GetWindowThreadProcessId") ? kInvalidWindow
+                                                                        : qvtest::kSeededLastError);
+        } else {
+            ADD_FAILURE() << "a call SimpleDialog is not known to make";
+        }
+        return left;
+    };
+    sweep.release = [&] { sim::FindWindow(other)->enabled = true; };
+    EXPECT_GT(sweep.Run(), 50u);
+    EXPECT_EQ(formatFailuresRetried, 1u);
+    if (HasFailure()) {
+        return; // the sweep stopped at the run that failed
     }
-    unsigned n = 1;
-    while (run(n, nullptr) != 0 && n < 1000) {
-        ++n;
+    for (const char* op : {"malloc",
+                           "LoadIconA",
+                           "_vsnprintf",
+                           "_vscprintf",
+                           "GetActiveWindow",
+                           "DialogBoxIndirectParamA",
+                           "CreateWindowExA",
+                           "GetWindowLongPtrA",
+                           "SetWindowLongPtrA",
+                           "SetWindowTextA",
+                           "SetDlgItemTextA",
+                           "GetWindowRect",
+                           "GetClientRect",
+                           "GetDC",
+                           "GetTextExtentPointA",
+                           "MapDialogRect",
+                           "SetWindowPos",
+                           "SendDlgItemMessageA",
+                           "GetDlgItem",
+                           "EnumWindows",
+                           "GetWindowThreadProcessId",
+                           "IsWindowEnabled",
+                           "EnableWindow",
+                           "EndDialog",
+                           "SetActiveWindow"}) {
+        EXPECT_EQ(forced.count(op), 1u) << op << " was never failed";
     }
-    EXPECT_GT(n, 50u) << "the sweep reached the end of the call";
 }
 
 TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {

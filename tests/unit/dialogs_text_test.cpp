@@ -162,6 +162,10 @@ TEST(DialogText, TemplateBlockSizes) {
     EXPECT_EQ(qv::dialogs::SimpleDialogTemplateSize(32, false), 1000u);
     EXPECT_EQ(qv::dialogs::SimpleDialogTemplateSize(30, true), 980u);
     EXPECT_EQ(qv::dialogs::SimpleDialogTemplateSize(31, true), 1008u);
+    // The block: 1000 bytes, unless more buttons need more.
+    EXPECT_EQ(qv::dialogs::SimpleDialogTemplateBlockSize(1, false), 1000u);
+    EXPECT_EQ(qv::dialogs::SimpleDialogTemplateBlockSize(32, false), 1000u);
+    EXPECT_EQ(qv::dialogs::SimpleDialogTemplateBlockSize(31, true), 1008u);
     std::string many = "T\bM";
     for (int i = 0; i < 32; ++i) {
         many += "\bB";

@@ -1,9 +1,11 @@
 #include <qvcore/memory.h>
 
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -22,8 +24,16 @@ bool AllZero(const void* block, size_t size) {
     return true;
 }
 
-char* HeaderOf(void* area) {
+void* HeaderOf(void* area) {
     return static_cast<char*>(area) - 16;
+}
+
+std::vector<void*> Headers(DList* tracker) {
+    std::vector<void*> headers;
+    for (qv_ulong i = 0; i < NumNodes(tracker); ++i) {
+        headers.push_back(GetNodePtr(tracker, i));
+    }
+    return headers;
 }
 
 TEST(Memory, ZeroFillOnlyWithItsBit) {
@@ -108,13 +118,7 @@ struct ThreeBlocks : testing::Test {
         c = AllocMemoryTracked(tracker, 30, ALLOC_ZEROFILL);
         ASSERT_TRUE(a && b && c);
     }
-    std::vector<void*> Headers() {
-        std::vector<void*> headers;
-        for (qv_ulong i = 0; i < NumNodes(tracker); ++i) {
-            headers.push_back(GetNodePtr(tracker, i));
-        }
-        return headers;
-    }
+    std::vector<void*> Headers() { return ::Headers(tracker); }
     sim::Resources before;
     DList* tracker = nullptr;
     void* a = nullptr;
@@ -186,29 +190,82 @@ TEST_F(ThreeBlocks, AFailedAllocationLeavesTheTrackerAsItWas) {
     EXPECT_TRUE(sim::Outstanding() == before);
 }
 
-TEST(Tracker, EveryFailingAllocationInTurn) {
-    // A sweep: fail the nth heap call of a tracker's life until none fails.
-    sim::Resources before = sim::Outstanding();
-    for (unsigned n = 1;; ++n) {
-        sim::ClearFaults();
-        sim::FailAnyCall(n);
-        DList* tracker = AllocTracker();
-        int tracked = 0;
-        if (tracker != nullptr) {
-            for (size_t size : {1u, 100u, 0u}) {
-                if (AllocMemoryTracked(tracker, size, ALLOC_ZEROFILL) != nullptr) {
-                    ++tracked;
-                }
+TEST(Tracker, EveryFaultNullsOnlyItsBlockAndLeavesTheTrackerAsItWas) {
+    // A tracker's life: made, three blocks tracked (the middle one freed on its own), then
+    // freed with what it still holds.
+    struct Step {
+        size_t size;
+        unsigned flags;
+    };
+    const Step steps[] = {{1, ALLOC_ZEROFILL}, {100, 0}, {0, ALLOC_ZEROFILL}};
+    DList* tracker = nullptr;
+    void* areas[3] = {};
+    bool unchangedByFailure = true; // a failed AllocMemoryTracked changed no list word
+    bool zeroed = true;             // every zero-filled area was zero
+    std::vector<void*> held, heldAfterFree;
+
+    qvtest::FaultSweep sweep;
+    sweep.prepare = [&] {
+        sim::Reset();
+        sim::FillNewHeapBlocks(0xCD); // so that an area left uncleared shows
+        sim::RecordHeapFrees(true);
+        tracker = nullptr;
+        unchangedByFailure = zeroed = true;
+    };
+    sweep.run = [&] {
+        tracker = AllocTracker();
+        if (tracker == nullptr) {
+            return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const DList words = *tracker;
+            areas[i] = AllocMemoryTracked(tracker, steps[i].size, steps[i].flags);
+            if (areas[i] == nullptr) {
+                unchangedByFailure = tracker->head == words.head && tracker->tail == words.tail &&
+                                     tracker->tailPrev == words.tailPrev;
+            } else if (steps[i].flags != 0) {
+                zeroed = zeroed && AllZero(areas[i], steps[i].size);
             }
-            EXPECT_EQ(NumNodes(tracker), static_cast<qv_ulong>(tracked));
         }
+        held = Headers(tracker);
+        FreeMemoryTracked(tracker, areas[1]); // ignored when it is null
+        heldAfterFree = Headers(tracker);
         FreeTracker(tracker);
-        EXPECT_TRUE(sim::Outstanding() == before) << "fault " << n;
-        if (sim::FaultsFired() == 0) {
-            EXPECT_EQ(tracked, 3);
-            break;
+    };
+    sweep.check = [&](const qvtest::FaultRun& r) {
+        // The heap's calls are the tracker's, then one per block, in turn.
+        EXPECT_TRUE(!r.faulted || r.Failed("malloc")) << r.failedCall;
+        EXPECT_EQ(r.lastError, qvtest::kSeededLastError) << "no last error is set here";
+        if (r.faulted && r.n == 1) {
+            EXPECT_EQ(tracker, nullptr);
+            EXPECT_TRUE(sim::HeapFrees().empty());
+            return sim::Resources{};
         }
-    }
+        EXPECT_NE(tracker, nullptr);
+        std::vector<void*> expected; // newest first
+        for (int i = 2; i >= 0; --i) {
+            const bool failed = r.faulted && r.n == static_cast<unsigned>(i) + 2;
+            EXPECT_EQ(areas[i] == nullptr, failed) << "block " << i;
+            if (!failed) {
+                expected.push_back(HeaderOf(areas[i]));
+            }
+        }
+        EXPECT_TRUE(unchangedByFailure);
+        EXPECT_TRUE(zeroed);
+        EXPECT_EQ(held, expected);
+        if (areas[1] != nullptr) {
+            expected.erase(std::find(expected.begin(), expected.end(), HeaderOf(areas[1])));
+        }
+        EXPECT_EQ(heldAfterFree, expected);
+        // Freed: the middle block on its own, then the rest newest first, the tracker last.
+        if (areas[1] != nullptr) {
+            expected.insert(expected.begin(), HeaderOf(areas[1]));
+        }
+        expected.push_back(tracker);
+        EXPECT_EQ(sim::HeapFrees(), expected);
+        return sim::Resources{}; // everything went back to the heap
+    };
+    EXPECT_EQ(sweep.Run(), 4u) << "the tracker and three blocks";
 }
 
 } // namespace

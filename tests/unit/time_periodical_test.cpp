@@ -1,6 +1,7 @@
 #include <qvcore/periodicals.h>
 
 #include "platform/sim/sim.h"
+#include "support/fault_sweep.h"
 #include "time/periodical_access.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,86 @@ TEST_F(Periodicals, AFailingSetTimerKeepsThePeriodicalIdle) {
     EXPECT_TRUE(a.StartRepeating());
     EXPECT_EQ(sim::LiveTimers().size(), 1u);
     a.StopRepeating();
+}
+
+TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChanged) {
+    // SetTimer can fail; the clock's readings fall back to the wall clock, whose
+    // conversion counts from 0 when it fails. The periodical is made at 2 s (counter) or
+    // at 2001-01-01 (wall clock) and starts 8 s later.
+    constexpr double kWallStart = 12622780800.0; // 2001-01-01 in seconds since 1601
+    struct Case {
+        const char* what;
+        bool wallClock; // two processors on a shell that rules the counter out
+        bool joins;     // another periodical is repeating already
+        unsigned calls;
+    } cases[] = {
+        {"the first to repeat, read by the counter", false, false, 3},
+        {"the first to repeat, read by the wall clock", true, false, 3},
+        {"joining a running queue", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Probe> p, other;
+        std::vector<XPNode*> queueBefore;
+        bool started = false;
+        qvtest::FaultSweep sweep;
+        sweep.prepare = [&] {
+            sim::Reset();
+            sim::SetPerformanceFrequency(1000);
+            At(2000);
+            if (c.wallClock) {
+                sim::SetProcessorCount(2);
+                sim::SetVersion(2, 3, 51); // NT 3.51: no Win95 shell
+            }
+            p = std::make_unique<Probe>("p", 1.0);
+            p->Backdate(-7.0); // so that a last-run time left unchanged shows
+            other.reset();
+            if (c.joins) {
+                other = std::make_unique<Probe>("other");
+                ASSERT_TRUE(other->StartRepeating());
+            }
+            queueBefore = Queue();
+            sim::AdvanceClocks(8.0);
+        };
+        sweep.run = [&] { started = p->StartRepeating(2.5); };
+        sweep.check = [&](const qvtest::FaultRun& r) {
+            sim::Resources left;
+            EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
+            EXPECT_DOUBLE_EQ(p->Period(), 2.5) << "the period is set first";
+            if (r.Failed("SetTimer")) {
+                EXPECT_FALSE(started);
+                EXPECT_FALSE(p->IsInList());
+                EXPECT_EQ(Queue(), queueBefore);
+                EXPECT_DOUBLE_EQ(p->LastTime(), -7.0);
+                EXPECT_EQ(Access::Holder().mTimerID, 0u);
+                return left; // and no timer
+            }
+            EXPECT_TRUE(started);
+            std::vector<XPNode*> expected = queueBefore;
+            expected.push_back(p.get());
+            EXPECT_EQ(Queue(), expected);
+            double reading = 8.0;
+            if (r.Failed("QueryPerformanceFrequency") || r.Failed("QueryPerformanceCounter")) {
+                reading = kWallStart + 8.0 - 2.0; // the wall clock against the counter's start
+            } else if (r.Failed("SystemTimeToFileTime")) {
+                reading = 0.0 - kWallStart;
+            } else if (r.faulted && !r.Failed("GetVersionExA")) {
+                ADD_FAILURE() << "a call StartRepeating is not known to make";
+            }
+            EXPECT_DOUBLE_EQ(p->LastTime(), reading);
+            EXPECT_EQ(sim::LiveTimers().size(), 1u);
+            EXPECT_EQ(Access::Holder().mTimerID, sim::LiveTimers().at(0).id);
+            left.timers = c.joins ? 0 : 1; // the shared timer, now running
+            return left;
+        };
+        sweep.release = [&] {
+            p->StopRepeating();
+            if (other != nullptr) {
+                other->StopRepeating();
+            }
+        };
+        EXPECT_EQ(sweep.Run(), c.calls);
+    }
 }
 
 TEST_F(Periodicals, PeriodZeroIsDueWheneverItsTimerHasMovedOn) {
