@@ -22,11 +22,7 @@ struct FileState {
 constexpr uintptr_t kFileBase = 0x9100000;
 
 FileState& State() {
-    static FileState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new FileState;
-    }
-    return *state;
+    return AreaState<FileState>();
 }
 
 void ResetFiles() {

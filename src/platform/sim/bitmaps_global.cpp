@@ -24,11 +24,7 @@ constexpr size_t kMaxBlockBytes = size_t{1} << 31;
 constexpr uint8_t kUnsetByte = 0xCD; // what a block not asked to be zero-filled holds
 
 GlobalState& State() {
-    static GlobalState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new GlobalState;
-    }
-    return *state;
+    return AreaState<GlobalState>();
 }
 
 void ResetGlobal() {

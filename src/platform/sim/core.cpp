@@ -21,12 +21,7 @@ struct CoreState {
 void ResetCore();
 
 CoreState& State() {
-    static CoreState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new CoreState;
-        ResetCore();
-    }
-    return *state;
+    return AreaState<CoreState>(&ResetCore);
 }
 
 thread_local uint32_t tLastError;

@@ -27,8 +27,7 @@ struct FilesState {
 };
 
 FilesState& State() {
-    static FilesState* state = new FilesState; // lives as long as the process
-    return *state;
+    return AreaState<FilesState>();
 }
 
 void Split(const std::string& path, std::string* directory, std::string* name) {

@@ -28,12 +28,7 @@ struct NetworkState {
 void ResetNetwork();
 
 NetworkState& State() {
-    static NetworkState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new NetworkState;
-        ResetNetwork();
-    }
-    return *state;
+    return AreaState<NetworkState>(&ResetNetwork);
 }
 
 void ResetNetwork() {

@@ -68,12 +68,7 @@ const std::vector<sys::PaletteEntry>& StaticColours() {
 void ResetGdi();
 
 GdiState& State() {
-    static GdiState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new GdiState;
-        ResetGdi();
-    }
-    return *state;
+    return AreaState<GdiState>(&ResetGdi);
 }
 
 sys::HGDIOBJ HandleOf(size_t index) {

@@ -37,7 +37,9 @@ Area gArea("heap", &ResetHeap, &CountHeap);
 
 } // namespace
 
-void FillNewHeapBlocks(int byte) { gFillByte = byte; }
+void FillNewHeapBlocks(int byte) {
+    gFillByte = byte;
+}
 
 void RecordHeapFrees(bool on) {
     gRecordFrees = on;

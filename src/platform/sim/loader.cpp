@@ -29,12 +29,7 @@ struct LoaderState {
 void ResetLoader();
 
 LoaderState& State() {
-    static LoaderState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new LoaderState;
-        ResetLoader();
-    }
-    return *state;
+    return AreaState<LoaderState>(&ResetLoader);
 }
 
 constexpr uintptr_t kFirstHandle = 0x7100000;

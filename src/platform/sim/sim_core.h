@@ -25,6 +25,21 @@ struct Area {
     Area* next;
 };
 
+// The state of one area: made on first use, set to the area's defaults by its reset
+// function (when it has one), and kept for the whole process, so that nothing of the
+// simulation ends while a library that uses it is still unloading.
+template <typename State>
+State& AreaState(void (*reset)() = nullptr) {
+    static State* state = nullptr;
+    if (state == nullptr) {
+        state = new State;
+        if (reset != nullptr) {
+            reset();
+        }
+    }
+    return *state;
+}
+
 // What is allocated and not released, area by area. A test asserts that an operation
 // leaves these as it found them.
 struct Resources {

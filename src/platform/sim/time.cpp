@@ -27,12 +27,7 @@ struct TimeState {
 void ResetTime();
 
 TimeState& State() {
-    static TimeState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new TimeState;
-        ResetTime();
-    }
-    return *state;
+    return AreaState<TimeState>(&ResetTime);
 }
 
 void ResetTime() {

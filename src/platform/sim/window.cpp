@@ -18,12 +18,7 @@ struct WindowState {
 void ResetWindows();
 
 WindowState& State() {
-    static WindowState* state = nullptr; // lives as long as the process
-    if (state == nullptr) {
-        state = new WindowState;
-        ResetWindows();
-    }
-    return *state;
+    return AreaState<WindowState>(&ResetWindows);
 }
 
 constexpr uintptr_t kWindowBase = 0x10000;
