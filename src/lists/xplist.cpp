@@ -191,8 +191,16 @@ void XPList::AddHead(XPNode* node) {
     Insert(node, &mHead);
 }
 
+// Insert after the last node, written out: through Insert it tested `after` for null and
+// reloaded the links it had just stored: about 7 % of a queue's AddTail + RemHead.
 void XPList::AddTail(XPNode* node) {
-    Insert(node, mTail.mPrev);
+    XPNode* last = mTail.mPrev;
+    node->mPrev = last;
+    node->mNext = &mTail;
+    last->mNext = node;
+    mTail.mPrev = node;
+    node->mList = this;
+    ++mCount;
 }
 
 XPNode* XPList::RemHead() {
