@@ -285,7 +285,9 @@ qv_long XPList::GetIndex(const XPNode* node) const {
 XPListIteratorStatus XPList::Iterate(XPListIterateFunc func, void* data) {
     XPNode* node = GetHead();
     for (qv_long index = 0; node != nullptr; ++index) {
-        XPNode* successor = node->GetNext();
+        // The chain's only node without a successor is this list's tail sentinel: comparing
+        // with it spares a load of the next node before each call.
+        XPNode* successor = node->mNext != &mTail ? node->mNext : nullptr;
         XPListIteratorStatus status = func(this, node, index, data);
         if (status != XPListContinue) {
             return status;
