@@ -2,7 +2,7 @@
 # Both first check (and, as root, install) the Debian packages they need.
 
 .PHONY: all demo test deps native asan windows fuzzers fuzz test-native test-asan test-windows \
-        test-valgrind test-fuzz clean
+        test-valgrind test-fuzz bench bench-smoke clean
 
 all: native
 
@@ -53,7 +53,15 @@ fuzz: fuzzers
 test-fuzz: fuzzers
 	@fuzz/run build/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
 
-test: test-native test-asan test-windows test-valgrind test-fuzz
+test: test-native test-asan test-windows test-valgrind test-fuzz bench-smoke
+
+# Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
+# `make bench-smoke` runs every benchmark program once, briefly, for faults only.
+bench:
+	@tools/bench
+
+bench-smoke:
+	@tools/bench --smoke
 
 # INTERACTIVE=1 with a display waits for the user's press instead of pressing itself.
 demo: windows

@@ -5,8 +5,8 @@
 set -eu
 
 packages="cmake ninja-build g++ clang make git python3 googletest libgtest-dev libgmock-dev \
-libbenchmark-dev g++-mingw-w64-x86-64 wine64 xvfb xauth imagemagick x11-apps pkg-config \
-valgrind libclang-rt-14-dev"
+libbenchmark-dev libboost-dev g++-mingw-w64-x86-64 wine64 xvfb xauth imagemagick x11-apps \
+pkg-config valgrind libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do

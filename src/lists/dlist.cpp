@@ -61,19 +61,24 @@ DList::DList() {
     Words(this)[2] = HeadSentinel(this);
 }
 
+// Linking keeps the neighbour it has read rather than reading it back through the node:
+// a node in no list shares no word with the header or its neighbours, so the value is the
+// same, and the reload was a load waiting on the store before it.
 void DList::AddHead(DNode* node) {
     DNode* headSentinel = HeadSentinel(this);
-    SetNext(node, Next(headSentinel));
+    DNode* first = Next(headSentinel);
+    SetNext(node, first);
     SetNext(headSentinel, node);
-    SetPrev(Next(node), node);
+    SetPrev(first, node);
     SetPrev(node, headSentinel);
 }
 
 void DList::AddTail(DNode* node) {
     DNode* tailSentinel = TailSentinel(this);
-    SetPrev(node, Prev(tailSentinel));
+    DNode* last = Prev(tailSentinel);
+    SetPrev(node, last);
     SetPrev(tailSentinel, node);
-    SetNext(Prev(node), node);
+    SetNext(last, node);
     SetNext(node, tailSentinel);
 }
 
@@ -105,10 +110,11 @@ void DList::Insert(DNode* node, DNode* after) {
         AddHead(node);
         return;
     }
+    DNode* following = Next(after);
     SetPrev(node, after);
-    SetNext(node, Next(after));
+    SetNext(node, following);
     SetNext(after, node);
-    SetPrev(Next(node), node);
+    SetPrev(following, node);
 }
 
 void DList::Remove(DNode* node) {

@@ -8,8 +8,13 @@
 #include <new>
 
 QV_API void* AllocMemory(size_t size, unsigned int flags) {
+    // Without zero fill the call is a jump to the heap, which kept it within a few percent
+    // of a bare malloc (a frame of its own around the call cost about a tenth).
+    if ((flags & ALLOC_ZEROFILL) == 0) {
+        return qv::sys::crt_malloc(size);
+    }
     void* block = qv::sys::crt_malloc(size);
-    if (block != nullptr && (flags & ALLOC_ZEROFILL) != 0) {
+    if (block != nullptr) {
         std::memset(block, 0, size);
     }
     return block;

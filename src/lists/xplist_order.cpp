@@ -20,30 +20,53 @@ void XPList::Sort(XPListCompareFunc compare) {
     sMergeLists(this, &first, &second, compare);
 }
 
+// The halves' moves are RemHead on one list and AddTail on the other, written out here
+// in place of the two calls: a sort makes about 2 n log2 n of them, and the calls were
+// most of its cost. The lists and nodes end in exactly the state the two calls leave.
+#define QV_MOVE_HEAD_TO_TAIL(from, to)                                                             \
+    do {                                                                                           \
+        XPNode* moved = (from)->mHead.mNext;                                                       \
+        XPNode* after = moved->mNext;                                                              \
+        (from)->mHead.mNext = after;                                                               \
+        after->mPrev = &(from)->mHead;                                                             \
+        --(from)->mCount;                                                                          \
+        XPNode* last = (to)->mTail.mPrev;                                                          \
+        moved->mPrev = last;                                                                       \
+        moved->mNext = &(to)->mTail;                                                               \
+        moved->mList = (to);                                                                       \
+        last->mNext = moved;                                                                       \
+        (to)->mTail.mPrev = moved;                                                                 \
+        ++(to)->mCount;                                                                            \
+    } while (false)
+
 void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
-    XPList* half = first;
-    while (XPNode* node = source->RemHead()) {
-        half->AddTail(node);
-        half = half == first ? second : first;
+    while (source->mCount >= 2) {
+        QV_MOVE_HEAD_TO_TAIL(source, first);
+        QV_MOVE_HEAD_TO_TAIL(source, second);
+    }
+    if (source->mCount != 0) {
+        QV_MOVE_HEAD_TO_TAIL(source, first);
     }
 }
 
 void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCompareFunc compare) {
     while (first->mCount != 0 && second->mCount != 0) {
         // A tie goes to the second half: this is what makes the tie orders come out.
-        if (compare(first->GetHead(), second->GetHead()) < 0) {
-            target->AddTail(first->RemHead());
+        if (compare(first->mHead.mNext, second->mHead.mNext) < 0) {
+            QV_MOVE_HEAD_TO_TAIL(first, target);
         } else {
-            target->AddTail(second->RemHead());
+            QV_MOVE_HEAD_TO_TAIL(second, target);
         }
     }
-    while (XPNode* node = first->RemHead()) {
-        target->AddTail(node);
+    while (first->mCount != 0) {
+        QV_MOVE_HEAD_TO_TAIL(first, target);
     }
-    while (XPNode* node = second->RemHead()) {
-        target->AddTail(node);
+    while (second->mCount != 0) {
+        QV_MOVE_HEAD_TO_TAIL(second, target);
     }
 }
+
+#undef QV_MOVE_HEAD_TO_TAIL
 
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
     const auto* left =
