@@ -4,6 +4,8 @@
 
 #include <qvcore/dialogs.h>
 
+#include "support/process_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,21 +44,7 @@ HWND TopLevel(HWND parent = nullptr) {
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-// Every top-level window of this process and whether it takes input.
-std::map<HWND, bool> ProcessWindows() {
-    std::map<HWND, bool> windows;
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == GetCurrentProcessId()) {
-                (*reinterpret_cast<std::map<HWND, bool>*>(p))[w] = IsWindowEnabled(w) != 0;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
+using qvtest::ProcessWindows;
 
 std::vector<HWND> Sequence(HWND only1, HWND only2, HWND only3, bool enabled) {
     std::vector<HWND> order;

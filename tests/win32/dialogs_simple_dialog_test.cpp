@@ -10,6 +10,7 @@
 #include "../../src/dialogs/dialog_layout.h"
 #include "support/dialog_driver.h"
 #include "support/png_writer.h"
+#include "support/process_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -190,20 +191,7 @@ struct HostWindows {
         DestroyWindow(first);
         DestroyWindow(second);
     }
-    static std::map<HWND, bool> ProcessWindows() {
-        std::map<HWND, bool> windows;
-        EnumWindows(
-            [](HWND w, LPARAM p) -> BOOL {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (pid == GetCurrentProcessId()) {
-                    (*reinterpret_cast<std::map<HWND, bool>*>(p))[w] = IsWindowEnabled(w) != 0;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&windows));
-        return windows;
-    }
+    static std::map<HWND, bool> ProcessWindows() { return qvtest::ProcessWindows(); }
 };
 
 // Busy blocks of the runtime heap, which AllocMemory takes from.
