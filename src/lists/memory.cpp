@@ -7,17 +7,26 @@
 #include <cstring>
 #include <new>
 
-QV_API void* AllocMemory(size_t size, unsigned int flags) {
-    // Without zero fill the call is a jump to the heap, which kept it within a few percent
-    // of a bare malloc (a frame of its own around the call cost about a tenth).
-    if ((flags & ALLOC_ZEROFILL) == 0) {
-        return qv::sys::crt_malloc(size);
-    }
+namespace {
+
+// Out of line so that the plain path below needs no frame of its own.
+[[gnu::noinline]] void* AllocZeroFilled(size_t size) {
     void* block = qv::sys::crt_malloc(size);
     if (block != nullptr) {
         std::memset(block, 0, size);
     }
     return block;
+}
+
+} // namespace
+
+QV_API void* AllocMemory(size_t size, unsigned int flags) {
+    // Both paths are jumps: a frame of its own around the heap's call cost about a tenth
+    // of a bare malloc.
+    if ((flags & ALLOC_ZEROFILL) != 0) {
+        return AllocZeroFilled(size);
+    }
+    return qv::sys::crt_malloc(size);
 }
 
 QV_API void FreeMemory(void* block) {

@@ -3,6 +3,35 @@
 
 #include "types.h"
 
+#if defined(_WIN32)
+
+// The runtime's own import entries (msvcrt.dll), as its import library names them.
+extern "C" {
+extern void* (*__imp_malloc)(size_t);
+extern void* (*__imp_realloc)(void*, size_t);
+extern void (*__imp_free)(void*);
+}
+
+namespace qv::sys {
+
+// Called in place through the runtime's import entries. AllocMemory and FreeMemory sit on
+// the host's hot paths: each jump on the way (a seam function of its own, then the import
+// stub, each on another page of the DLL) made them a tenth to a fifth slower under Wine
+// than the host's own malloc and free; reached in one jump, they cost what those cost.
+inline void* crt_malloc(size_t size) {
+    return __imp_malloc(size);
+}
+inline void* crt_realloc(void* block, size_t size) {
+    return __imp_realloc(block, size);
+}
+inline void crt_free(void* block) {
+    __imp_free(block);
+}
+
+} // namespace qv::sys
+
+#else
+
 namespace qv::sys {
 
 void* crt_malloc(size_t size);
@@ -10,3 +39,5 @@ void* crt_realloc(void* block, size_t size);
 void crt_free(void* block);
 
 } // namespace qv::sys
+
+#endif
