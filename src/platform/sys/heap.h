@@ -16,8 +16,8 @@ namespace qv::sys {
 
 // Called in place through the runtime's import entries. AllocMemory and FreeMemory sit on
 // the host's hot paths: each jump on the way (a seam function of its own, then the import
-// stub, each on another page of the DLL) made them a tenth to a fifth slower under Wine
-// than the host's own malloc and free; reached in one jump, they cost what those cost.
+// stub, each on another page of the DLL) made them 5-13% slower under Wine than the
+// host's own malloc and free in the same loop; reached in one jump, within 2%.
 inline void* crt_malloc(size_t size) {
     return __imp_malloc(size);
 }
