@@ -5,6 +5,7 @@
 #include <qvcore/bitmaps.h>
 
 #include "bitmaps_files.h"
+#include "support/painted_window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,45 +49,12 @@ LRESULT CALLBACK PaintedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-class PaintedWindow {
+// Far from the screen's centre and topmost.
+class PaintedWindow : public qvtest::PaintedWindow {
 public:
-    // Far from the screen's centre, where other tests' dialogs appear, and topmost.
-    PaintedWindow() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = PaintedWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "QvcoreCaptureTest";
-        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        RegisterClassA(&windowClass);
-        handle_ = CreateWindowExA(WS_EX_TOPMOST, "QvcoreCaptureTest", "qvcore capture",
-                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 980, 700,
-                                  260, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
-        if (handle_ != nullptr) {
-            UpdateWindow(handle_);
-            PumpMessages();
-        }
-    }
-    ~PaintedWindow() {
-        if (handle_ != nullptr) {
-            DestroyWindow(handle_);
-            PumpMessages();
-        }
-    }
-    PaintedWindow(const PaintedWindow&) = delete;
-    PaintedWindow& operator=(const PaintedWindow&) = delete;
-
-    HWND Handle() const { return handle_; }
-
-private:
-    HWND handle_ = nullptr;
+    PaintedWindow()
+        : qvtest::PaintedWindow("QvcoreCaptureTest", "qvcore capture", PaintedWindowProc,
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, {980, 700, 1240, 900}) {}
 };
 
 // An in-memory DIB as the capture made it.
@@ -119,7 +87,7 @@ struct DibView {
 // painting. At most about five seconds.
 HGLOBAL CaptureWhen(HWND window, unsigned short mode, const std::function<bool(HGLOBAL)>& check) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        PumpMessages();
+        qvtest::PumpMessages();
         HGLOBAL dib = CopyWindowToDIB(window, mode);
         if (dib != nullptr && check(dib)) {
             return dib;

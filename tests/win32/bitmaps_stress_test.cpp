@@ -5,6 +5,7 @@
 #include <qvcore/bitmaps.h>
 
 #include "bitmaps_files.h"
+#include "support/painted_window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,45 +26,12 @@ LRESULT CALLBACK StressWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // A painted top-level window of this process, away from where other tests put theirs.
-class StressWindow {
+class StressWindow : public qvtest::PaintedWindow {
 public:
-    StressWindow() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = StressWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "QvcoreStressTest";
-        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        RegisterClassA(&windowClass);
-        handle_ = CreateWindowExA(WS_EX_TOPMOST, "QvcoreStressTest", "qvcore stress",
-                                  WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 720, 240, 180,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
-        if (handle_ != nullptr) {
-            UpdateWindow(handle_);
-            PumpMessages();
-        }
-    }
-    ~StressWindow() {
-        if (handle_ != nullptr) {
-            DestroyWindow(handle_);
-            PumpMessages();
-        }
-    }
-    StressWindow(const StressWindow&) = delete;
-    StressWindow& operator=(const StressWindow&) = delete;
-
-    HWND Handle() const { return handle_; }
-
-private:
-    HWND handle_ = nullptr;
+    StressWindow()
+        : qvtest::PaintedWindow("QvcoreStressTest", "qvcore stress", StressWindowProc,
+                                WS_OVERLAPPED | WS_CAPTION, {20, 720, 260, 900}) {}
 };
 
 // The GDI objects and kernel handles the process holds. Windows answers both through
@@ -141,12 +109,12 @@ TEST(BitmapsStress, AHundredCaptureAndSaveCyclesLeaveNoObjectOrHandle) {
     // The first cycle may leave what the platform keeps for later ones (the display's
     // driver, the file system's caches).
     ASSERT_TRUE(cycle(0));
-    PumpMessages();
+    qvtest::PumpMessages();
     const ProcessCounts before = CountProcessResources();
     for (int i = 1; i <= 100; ++i) {
         ASSERT_TRUE(cycle(i));
     }
-    PumpMessages();
+    qvtest::PumpMessages();
     const ProcessCounts after = CountProcessResources();
     EXPECT_EQ(after.gdiObjects, before.gdiObjects)
         << (before.probedGdi ? "GDI handle table" : "GetGuiResources");
