@@ -10,7 +10,7 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#include "platform/sys.h"
+#include "sys/runtime.h"
 #endif
 
 namespace {

@@ -15,8 +15,7 @@
 #include <qvcore/dialogs.h>
 
 #include "dialogs/dialog_text.h"
-#include "platform/sim/sim.h"
-#include "platform/sim/window_table.h"
+#include <qvsim/sim.h>
 
 #include "../tests/support/dialog_template_reader.h"
 #include "fuzz_input.h"
@@ -80,9 +79,8 @@ int Result(const std::vector<Field>& fields, uint32_t id) {
 }
 
 std::string Text(HWND window) {
-    const sim::SimWindow* w = sim::FindWindow(window);
-    QV_FUZZ_CHECK(w != nullptr);
-    return w->text;
+    QV_FUZZ_CHECK(qv::sys::IsWindow(window));
+    return sim::WindowText(window);
 }
 
 bool IconFor(uint8_t style) {

@@ -2,7 +2,7 @@
 // 128-bit arithmetic that cannot wrap, for the DIB fuzz targets to hold the library to.
 #pragma once
 
-#include "platform/sys/bitmaps.h"
+#include "sys/gdi.h"
 
 #include <cstdint>
 #include <cstring>

@@ -10,7 +10,7 @@
 // block's first bytes; each byte of the rest holds its offset's low 8 bits.
 #include <qvcore/bitmaps.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include "dib_model.h"
 #include "fuzz_input.h"

@@ -9,7 +9,7 @@
 // name), then the path, ended by a NUL byte or the input.
 #include <qvcore/files.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include "fuzz_input.h"
 

@@ -8,11 +8,25 @@
 
 #include "export.h"
 
+// SaveDIB's results.
+enum SaveDIBResult : unsigned short {
+    SaveDIBDone = 0,        // saved (or a header that is not a BITMAPINFOHEADER: see below)
+    SaveDIBUnusable = 3,    // the block cannot be locked, or describes more than it holds
+    SaveDIBWriteFailed = 4, // the file cannot be created, or a write fails
+    SaveDIBNoDIB = 20,      // the DIB handle is null
+};
+
+// What CopyWindowToDIB captures.
+enum CaptureMode : unsigned short {
+    CaptureWindowRect = 1, // the whole window with its frame
+    CaptureClientArea = 2, // the client area
+};
+
 extern "C" {
 
 // Saves the DIB as a BMP file: a 14-byte file header, then the packed DIB byte for byte.
 // The file is created, or emptied if it exists, before the block is looked at. The DIB
-// is borrowed, never released. Results, in the order they are checked:
+// is borrowed, never released. Results (SaveDIBResult), in the order they are checked:
 //   20  dib is null; no file is touched.
 //    4  the file cannot be created or opened for writing.
 //    3  the block cannot be locked, or its header describes more than the block holds
@@ -39,10 +53,11 @@ QV_API unsigned short SaveDIB(HGLOBAL dib, const char* fileName);
 QV_API unsigned short DestroyDIB(HGLOBAL dib);
 
 // Captures what the screen shows of the window into a new DIB that the caller owns:
-// mode 1 the whole window with its frame (its window rectangle), mode 2 its client
-// area; parts outside the display are cut off. The DIB is BI_RGB, bottom-up, with one
-// plane, and the bit count follows the display: 1 bit per pixel or less gives 1, up to
-// 4 gives 4, up to 8 gives 8 (with the system palette as its colour table), more gives
+// mode 1 (CaptureWindowRect) the whole window with its frame (its window rectangle),
+// mode 2 (CaptureClientArea) its client area; parts outside the display are cut off. The DIB is
+// BI_RGB, bottom-up, with one plane, and the bit count follows the display: 1 bit per pixel or less
+// gives 1, up to 4 gives 4, up to 8 gives 8 (with the system palette as its colour table), more
+// gives
 // 24. Null, with nothing left behind, when: the window is null or names no window; the
 // mode is neither 1 nor 2; the rectangle is empty or lies wholly outside the display;
 // any platform call the capture needs fails (the copy of the screen's pixels included).

@@ -100,6 +100,16 @@ private:
 
 // ---- the message dialog ------------------------------------------------------------
 
+// The system icon of a message dialog: style & SimpleDialogIconMask.
+enum SimpleDialogIcon : qv_ulong {
+    SimpleDialogIconMask = 0xF0,
+    SimpleDialogIconNone = 0x00,
+    SimpleDialogIconHand = 0x10,
+    SimpleDialogIconQuestion = 0x20,
+    SimpleDialogIconExclamation = 0x30,
+    SimpleDialogIconAsterisk = 0x40,
+};
+
 extern "C" {
 
 // Shows a modal message dialog and returns which button was pressed.
@@ -113,9 +123,9 @@ extern "C" {
 // button whose label starts with '*'. Separators that come from the arguments count
 // like any other. Identifiers are not made unique: with two '*' buttons, pressing either
 // gives the number of the first; a marker opening the message applies to the message's
-// control. style & 0xF0 chooses a system icon: 0x10 hand, 0x20 question, 0x30
-// exclamation, 0x40 asterisk, anything else none; other bits are ignored. `owner` may be
-// null. The caller's format and arguments stay the caller's.
+// control. style & 0xF0 chooses a system icon (SimpleDialogIcon): 0x10 hand, 0x20
+// question, 0x30 exclamation, 0x40 asterisk, anything else none; other bits are ignored. `owner`
+// may be null. The caller's format and arguments stay the caller's.
 //
 // The dialog sizes itself to its text and is centred on the screen. It runs a modal
 // loop on the calling thread, so the host's timers and periodicals go on running and may

@@ -15,10 +15,6 @@
 
 #include <stdint.h>
 
-namespace qv::time {
-struct PeriodicalAccess;
-}
-
 // The holder of the shared system timer.
 class QV_API XPPeriodicalInitializer {
 public:
@@ -77,7 +73,10 @@ protected:
     XPTimer mTimer;
 
 private:
-    friend struct qv::time::PeriodicalAccess;
+    // The shared timer's procedure, which runs the pass (defined by the library), and
+    // the holder that starts the timer with it.
+    struct Tick;
+    friend class XPPeriodicalInitializer;
 
     // Function-local statics, made on first use, the queue always before the holder,
     // and destroyed at unload in the reverse order: the holder kills a running timer,

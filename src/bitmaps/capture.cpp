@@ -11,7 +11,6 @@ namespace {
 
 using sys::BitmapInfoHeader;
 
-constexpr uint16_t kLogPaletteVersion = 0x300;
 constexpr int kMaxPaletteEntries = 0xFFFF;
 constexpr size_t kLogPaletteFixedBytes = 8;
 
@@ -133,7 +132,8 @@ sys::HPALETTE CopySystemPalette() {
         if (block != nullptr) {
             auto* record = static_cast<uint8_t*>(sys::GlobalLock(block));
             if (record != nullptr) {
-                const sys::LogPaletteHeader head{kLogPaletteVersion, static_cast<uint16_t>(count)};
+                const sys::LogPaletteHeader head{sys::kLogPaletteVersion,
+                                                 static_cast<uint16_t>(count)};
                 std::memcpy(record, &head, sizeof head);
                 // No entries (a failure, or a device without a palette) would leave a
                 // palette of black that turns the whole capture black.
@@ -206,11 +206,11 @@ QV_API HGLOBAL CopyWindowToDIB(HWND window, unsigned short mode) {
         return nullptr;
     }
     sys::Rect rect{};
-    if (mode == bitmaps::kCaptureWindow) {
+    if (mode == CaptureWindowRect) {
         if (!sys::GetWindowRect(window, &rect)) {
             return nullptr;
         }
-    } else if (mode == bitmaps::kCaptureClient) {
+    } else if (mode == CaptureClientArea) {
         sys::Rect client{};
         if (!sys::GetClientRect(window, &client)) {
             return nullptr;

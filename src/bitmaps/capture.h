@@ -3,7 +3,7 @@
 // context and intermediate object it makes, on every path.
 #pragma once
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace qv::bitmaps {
 

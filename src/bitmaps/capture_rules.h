@@ -10,10 +10,6 @@ namespace qv::bitmaps {
 
 using sys::Rect;
 
-// Capture modes.
-inline constexpr unsigned short kCaptureWindow = 1;
-inline constexpr unsigned short kCaptureClient = 2;
-
 // True when the rectangle has no area: right not beyond left, or bottom not below top.
 constexpr bool RectIsEmpty(const Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;

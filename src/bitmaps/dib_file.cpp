@@ -37,22 +37,22 @@ using namespace qv::bitmaps;
 
 QV_API unsigned short SaveDIB(HGLOBAL dib, const char* fileName) {
     if (dib == nullptr) {
-        return kSaveDibNoHandle;
+        return SaveDIBNoDIB;
     }
     sys::FileHandle file = sys::CreateFileA(fileName, sys::kGenericWrite, sys::kCreateAlways);
     if (file == sys::InvalidFile()) {
-        return kSaveDibWriteFailed;
+        return SaveDIBWriteFailed;
     }
     auto* block = static_cast<uint8_t*>(sys::GlobalLock(dib));
     if (block == nullptr) {
         sys::CloseHandle(file);
-        return kSaveDibUnusable;
+        return SaveDIBUnusable;
     }
 
-    unsigned short result = kSaveDibDone;
+    unsigned short result = SaveDIBDone;
     bitmaps::SavePlan plan = bitmaps::PlanSave(block, sys::GlobalSize(dib));
     if (plan.verdict == bitmaps::SaveVerdict::Refuse) {
-        result = kSaveDibUnusable;
+        result = SaveDIBUnusable;
     } else if (plan.verdict == bitmaps::SaveVerdict::Save) {
         if (plan.storeSizeImage) {
             std::memcpy(block + offsetof(sys::BitmapInfoHeader, biSizeImage), &plan.imageSize,
@@ -62,7 +62,7 @@ QV_API unsigned short SaveDIB(HGLOBAL dib, const char* fileName) {
         // A file without its header is no BMP file: a failed header write fails the save.
         if (bitmaps::WriteFileInChunks(file, fileHeader.data(), bitmaps::kFileHeaderSize) == 0 ||
             bitmaps::WriteFileInChunks(file, block, plan.packedSize) == 0) {
-            result = kSaveDibWriteFailed;
+            result = SaveDIBWriteFailed;
         }
     }
     sys::GlobalUnlock(dib);

@@ -1,17 +1,11 @@
 // Writing a packed DIB to a BMP file.
 #pragma once
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 #include <cstdint>
 
 namespace qv::bitmaps {
-
-// SaveDIB's result codes.
-inline constexpr unsigned short kSaveDibDone = 0;
-inline constexpr unsigned short kSaveDibUnusable = 3;
-inline constexpr unsigned short kSaveDibWriteFailed = 4;
-inline constexpr unsigned short kSaveDibNoHandle = 20;
 
 // The most that one write asks for: 32767, not 32768, bytes.
 inline constexpr uint32_t kWriteChunk = 32767;

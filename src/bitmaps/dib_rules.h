@@ -3,7 +3,7 @@
 // outputs only.
 #pragma once
 
-#include "../platform/sys/bitmaps.h"
+#include "sys/gdi.h"
 
 #include <array>
 #include <cstdint>
@@ -12,14 +12,14 @@ namespace qv::bitmaps {
 
 using sys::BitmapInfoHeader;
 
-inline constexpr uint32_t kInfoHeaderSize = 40;
-inline constexpr uint32_t kFileHeaderSize = 14;
-inline constexpr uint16_t kBmpType = 0x4D42; // 'B' 'M'
+using sys::kBiBitfields;
+using sys::kBiRgb;
+using sys::kBiRle4;
+using sys::kBiRle8;
 
-inline constexpr uint32_t kBiRgb = 0;
-inline constexpr uint32_t kBiRle8 = 1;
-inline constexpr uint32_t kBiRle4 = 2;
-inline constexpr uint32_t kBiBitfields = 3;
+inline constexpr uint32_t kInfoHeaderSize = sizeof(BitmapInfoHeader);
+inline constexpr uint32_t kFileHeaderSize = sys::kBitmapFileHeaderSize;
+inline constexpr uint16_t kBmpType = 0x4D42; // 'B' 'M'
 
 // The largest colour count whose table size (4 bytes an entry) fits 16 bits.
 inline constexpr uint32_t kMaxTableColors = 16383;

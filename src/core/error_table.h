@@ -4,12 +4,18 @@
 
 #include <qvcore/errors.h>
 
+#include "sys/errors.h"
+#include "sys/kernel/system.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace qv::core {
 
+// The system number as the 32-bit value the interface carries (0x80030013 is negative).
 struct ErrorRow {
+    constexpr ErrorRow(uint32_t number, XPError code)
+        : sysError(static_cast<int32_t>(number)), error(code) {}
     int32_t sysError;
     XPError error;
 };
@@ -17,44 +23,43 @@ struct ErrorRow {
 // Searched from the first row; the first match wins in both directions, so the order
 // of the rows is behaviour (5 stands twice, 16 stands last).
 inline constexpr ErrorRow kErrorTable[] = {
-    {0, XPErrNone},
-    {2, XPErrFileNotFound},
-    {1392, XPErrFileCorrupt},
-    {30, XPErrFileCorrupt},
-    {29, XPErrFileCorrupt},
-    {8, XPErrOutOfMemory},
-    {14, XPErrOutOfMemory},
-    {5, XPErrAccessDenied},
-    {183, XPErrAlreadyExists},
-    {80, XPErrAlreadyExists},
-    {267, XPErrBadDirectory},
-    {5, XPErrNoAccess},
-    {39, XPErrDiskFull},
-    {112, XPErrDiskFull},
-    {25, XPErrSeekFailed},
-    {131, XPErrSeekFailed},
-    {132, XPErrSeekFailed},
-    {19, XPErrWriteProtected},
-    {static_cast<int32_t>(0x80030013u), XPErrWriteProtected},
-    {109, XPErrBrokenPipe},
-    {38, XPErrEndOfFile},
-    {1222, XPErrNoNetwork},
-    {154, XPErrLabelTooLong},
-    {145, XPErrDirectoryNotEmpty},
-    {1227, XPErrAddressInUse},
-    {10048, XPErrAddressInUse},
-    {10054, XPErrConnectionReset},
-    {10060, XPErrTimedOut},
-    {10061, XPErrConnectionRefused},
-    {10035, XPErrWouldBlock},
-    {10043, XPErrProtocolNotSupported},
+    {sys::kErrorSuccess, XPErrNone},
+    {sys::kErrorFileNotFound, XPErrFileNotFound},
+    {sys::kErrorFileCorrupt, XPErrFileCorrupt},
+    {sys::kErrorReadFault, XPErrFileCorrupt},
+    {sys::kErrorWriteFault, XPErrFileCorrupt},
+    {sys::kErrorNotEnoughMemory, XPErrOutOfMemory},
+    {sys::kErrorOutOfMemory, XPErrOutOfMemory},
+    {sys::kErrorAccessDenied, XPErrAccessDenied},
+    {sys::kErrorAlreadyExists, XPErrAlreadyExists},
+    {sys::kErrorFileExists, XPErrAlreadyExists},
+    {sys::kErrorDirectory, XPErrBadDirectory},
+    {sys::kErrorAccessDenied, XPErrNoAccess},
+    {sys::kErrorHandleDiskFull, XPErrDiskFull},
+    {sys::kErrorDiskFull, XPErrDiskFull},
+    {sys::kErrorSeek, XPErrSeekFailed},
+    {sys::kErrorNegativeSeek, XPErrSeekFailed},
+    {sys::kErrorSeekOnDevice, XPErrSeekFailed},
+    {sys::kErrorWriteProtect, XPErrWriteProtected},
+    {sys::kStgEDiskIsWriteProtected, XPErrWriteProtected},
+    {sys::kErrorBrokenPipe, XPErrBrokenPipe},
+    {sys::kErrorHandleEof, XPErrEndOfFile},
+    {sys::kErrorNoNetwork, XPErrNoNetwork},
+    {sys::kErrorLabelTooLong, XPErrLabelTooLong},
+    {sys::kErrorDirNotEmpty, XPErrDirectoryNotEmpty},
+    {sys::kErrorAddressAlreadyAssociated, XPErrAddressInUse},
+    {sys::kWsaEAddrInUse, XPErrAddressInUse},
+    {sys::kWsaEConnReset, XPErrConnectionReset},
+    {sys::kWsaETimedOut, XPErrTimedOut},
+    {sys::kWsaEConnRefused, XPErrConnectionRefused},
+    {sys::kWsaEWouldBlock, XPErrWouldBlock},
+    {sys::kWsaEProtoNoSupport, XPErrProtocolNotSupported},
 };
 static_assert(sizeof(kErrorTable) / sizeof(kErrorTable[0]) == 31, "the table has 31 rows");
 
-// FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, and the neutral
-// language with the default sublanguage.
-inline constexpr uint32_t kMessageFlags = 0x1100;
-inline constexpr uint32_t kMessageLanguage = 0x400;
+inline constexpr uint32_t kMessageFlags =
+    sys::kFormatMessageFromSystem | sys::kFormatMessageAllocateBuffer;
+inline constexpr uint32_t kMessageLanguage = sys::kLangNeutralDefault;
 
 // Writes the platform's text (copied unchanged, cut to size - 1 and terminated), or
 // "Windows Error #<n>" when text is null. size is at least 1.

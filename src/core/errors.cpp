@@ -1,6 +1,6 @@
 #include "error_table.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 #include <cstdio>
 

@@ -2,6 +2,8 @@
 
 #include "../files/network_provider.h"
 
+#include "sys/kernel/system.h"
+
 namespace qv::core {
 
 namespace {
@@ -10,10 +12,10 @@ void* gInstance;
 
 int LibraryEntry(void* instance, uint32_t reason, void* /*reserved*/) {
     switch (reason) {
-    case kProcessAttach:
+    case sys::kDllProcessAttach:
         gInstance = instance;
         return 1;
-    case kProcessDetach:
+    case sys::kDllProcessDetach:
         files::ReleaseNetworkProvider();
         return 0;
     default:

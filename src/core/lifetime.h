@@ -5,18 +5,12 @@
 
 namespace qv::core {
 
-enum : uint32_t {
-    kProcessDetach = 0,
-    kProcessAttach = 1,
-    kThreadAttach = 2,
-    kThreadDetach = 3,
-};
-
-// What the Windows entry point does, and the native build's load and unload hooks:
-// attach records the instance and returns 1 (the library never refuses to load);
-// detach releases the network provider library if it is loaded and returns 0; thread
-// notifications do nothing and return 0. The runtime destroys the function-local
-// statics after the detach step, so the provider is always released first.
+// What the Windows entry point does, and the native build's load and unload hooks, for
+// the reasons sys::kDllProcessAttach and the others: attach records the instance and
+// returns 1 (the library never refuses to load); detach releases the network provider
+// library if it is loaded and returns 0; thread notifications do nothing and return 0.
+// The runtime destroys the function-local statics after the detach step, so the
+// provider is always released first.
 int LibraryEntry(void* instance, uint32_t reason, void* reserved);
 
 // The instance recorded at attach; nothing in the library reads it.

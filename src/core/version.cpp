@@ -2,7 +2,7 @@
 
 #include "version_rules.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // The answers of the version queries as one function of what the request gave.
 #pragma once
 
+#include "sys/kernel/system.h"
+
 #include <cstdint>
 
 namespace qv::core {
@@ -18,10 +20,11 @@ struct VersionAnswers {
 // need a successful request.
 constexpr VersionAnswers AnswerVersion(bool ok, uint32_t platformId, uint32_t major,
                                        uint32_t minor) {
-    VersionAnswers a{platformId == 0 ? 1 : 0, platformId == 1 ? 1 : 0, platformId == 2 ? 1 : 0, 0,
-                     false};
-    if (ok && platformId != 0) {
-        if (platformId != 2) {
+    VersionAnswers a{platformId == sys::kVerPlatformWin32s ? 1 : 0,
+                     platformId == sys::kVerPlatformWin32Windows ? 1 : 0,
+                     platformId == sys::kVerPlatformWin32Nt ? 1 : 0, 0, false};
+    if (ok && platformId != sys::kVerPlatformWin32s) {
+        if (platformId != sys::kVerPlatformWin32Nt) {
             a.supportsAvi = 1;
             a.win95Shell = true;
         } else {

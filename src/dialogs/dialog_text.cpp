@@ -1,6 +1,8 @@
 // The message dialog's text syntax, icon table, template and result mapping.
 #include "dialog_text.h"
 
+#include "sys/user/dialogs.h"
+
 #if defined(_WIN32)
 #define QV_TEXT16(s) L##s
 #else
@@ -11,13 +13,15 @@ namespace qv::dialogs {
 
 namespace {
 
-constexpr qv_ulong kDialogStyle = 0x00020080;  // DS_MODALFRAME | WS_MINIMIZEBOX
-constexpr qv_ulong kMessageStyle = 0x50000001; // WS_CHILD | WS_VISIBLE | SS_CENTER
-constexpr qv_ulong kIconStyle = 0x50000003;    // WS_CHILD | WS_VISIBLE | SS_ICON
-constexpr qv_ulong kDefaultStyle = 0x50010001; // ... | WS_TABSTOP | BS_DEFPUSHBUTTON
-constexpr qv_ulong kButtonStyle = 0x50010000;  // ... | WS_TABSTOP | BS_PUSHBUTTON
-constexpr unsigned short kButtonAtom = 0x0080;
-constexpr unsigned short kStaticAtom = 0x0082;
+using namespace sys;
+
+constexpr qv_ulong kDialogStyle = kDsModalFrame | kWsMinimizeBox;
+constexpr qv_ulong kMessageStyle = kWsChild | kWsVisible | kSsCenter;
+constexpr qv_ulong kIconStyle = kWsChild | kWsVisible | kSsIcon;
+constexpr qv_ulong kDefaultStyle = kWsChild | kWsVisible | kWsTabStop | kBsDefPushButton;
+constexpr qv_ulong kButtonStyle = kWsChild | kWsVisible | kWsTabStop | kBsPushButton;
+constexpr unsigned short kButtonAtom = kButtonClassAtom;
+constexpr unsigned short kStaticAtom = kStaticClassAtom;
 
 constexpr size_t kHeaderAndMessageBytes = 104;
 constexpr size_t kIconBytes = 36;
@@ -59,15 +63,15 @@ void SplitDialogText(char* text, SimpleDialogField* fields) {
 }
 
 intptr_t IconIdForStyle(uint32_t style) {
-    switch (style & 0xF0) {
-    case 0x10:
-        return 32513; // IDI_HAND
-    case 0x20:
-        return 32514; // IDI_QUESTION
-    case 0x30:
-        return 32515; // IDI_EXCLAMATION
-    case 0x40:
-        return 32516; // IDI_ASTERISK
+    switch (style & SimpleDialogIconMask) {
+    case SimpleDialogIconHand:
+        return sys::kIdiHand;
+    case SimpleDialogIconQuestion:
+        return sys::kIdiQuestion;
+    case SimpleDialogIconExclamation:
+        return sys::kIdiExclamation;
+    case SimpleDialogIconAsterisk:
+        return sys::kIdiAsterisk;
     default:
         return 0;
     }
@@ -75,7 +79,7 @@ intptr_t IconIdForStyle(uint32_t style) {
 
 int32_t CommandResult(const SimpleDialogField* fields, int32_t numFields, int32_t firstButton,
                       int32_t numButtons, uint32_t id) {
-    if (id == 2) {
+    if (id == static_cast<uint32_t>(sys::kIdCancel)) {
         return -1;
     }
     for (int32_t k = firstButton; k < numFields; ++k) {

@@ -2,7 +2,7 @@
 // re-enabling.
 #include <qvcore/dialogs.h>
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace {
 constexpr qv_long kSlots = 64;

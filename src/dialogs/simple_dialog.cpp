@@ -10,11 +10,10 @@ namespace qv::dialogs {
 
 namespace {
 
-constexpr uint32_t kErrorNotEnoughMemory = 8;
 constexpr size_t kFirstTextSize = 128;
 
 void SetOutOfMemory() {
-    sys::SetLastError(kErrorNotEnoughMemory);
+    sys::SetLastError(sys::kErrorNotEnoughMemory);
 }
 
 void InitDialog(SimpleDialogState& s, HWND window) {

@@ -4,7 +4,7 @@
 
 #include "dialog_text.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 #include <cstdarg>
 

@@ -1,6 +1,8 @@
 // The in-memory dialog template writers: pure memory, no platform call.
 #include <qvcore/dialogs.h>
 
+#include "sys/user/dialogs.h"
+
 #include <cstdint>
 
 namespace {
@@ -37,7 +39,7 @@ QV_API unsigned short* WriteDialogTemplate(unsigned short* dest, qv_ulong style,
                                            int x, int y, int cx, int cy, const qv_wchar* title,
                                            int pointSize, const qv_wchar* fontName) {
     if (fontName != nullptr) {
-        style |= 0x40; // DS_SETFONT
+        style |= qv::sys::kDsSetFont;
     }
     Unit* p = PutLong(dest, style);
     p = PutLong(p, 0);

@@ -2,7 +2,7 @@
 
 #include "path_rules.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace {
 

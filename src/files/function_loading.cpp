@@ -1,6 +1,6 @@
 #include <qvcore/files.h>
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace {
 

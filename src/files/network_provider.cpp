@@ -2,7 +2,7 @@
 
 #include "path_rules.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace qv::files {
 
@@ -12,7 +12,7 @@ NetworkProvider gProvider;
 
 constexpr char kProviderLibrary[] = "mpr.dll";
 constexpr char kUniversalNameFunction[] = "WNetGetUniversalNameA";
-constexpr uint32_t kMaxPath = 260;
+using sys::kMaxPath;
 
 // A system library by its full path in the system directory: a bare name would be
 // looked for in the application's directory (and the current one) first, where a

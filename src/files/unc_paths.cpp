@@ -5,14 +5,11 @@
 #include "network_provider.h"
 #include "path_rules.h"
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 
 namespace {
 
 constexpr size_t kAnswerSize = 1152;
-constexpr uint32_t kErrorNotEnoughMemory = 8;
-constexpr uint32_t kErrorNotConnected = 2250; // the drive is not a redirected one
-constexpr uint32_t kComputerNameSize = 16;
 
 } // namespace
 
@@ -33,7 +30,7 @@ QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size
 
     void* answer = AllocMemory(kAnswerSize, 0);
     if (answer == nullptr) {
-        qv::sys::SetLastError(kErrorNotEnoughMemory);
+        qv::sys::SetLastError(qv::sys::kErrorNotEnoughMemory);
         return false;
     }
     uint32_t answerSize = kAnswerSize;
@@ -44,11 +41,11 @@ QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size
     if (code == 0) {
         strnzcpy(output, static_cast<qv::sys::UniversalNameInfo*>(answer)->lpUniversalName, size);
         converted = true;
-    } else if (code == kErrorNotConnected && qv::files::HasDriveLetter(path)) {
+    } else if (code == qv::sys::kErrorNotConnected && qv::files::HasDriveLetter(path)) {
         // Some providers answer "not connected" for any path at all; without a drive
         // letter there is no administrative share to name.
-        char computer[kComputerNameSize];
-        uint32_t computerSize = kComputerNameSize;
+        char computer[qv::sys::kComputerNameBufferSize];
+        uint32_t computerSize = sizeof computer;
         if (qv::sys::GetComputerNameA(computer, &computerSize)) {
             qv::files::FormatAdministrativeShareName(output, size, computer, path);
             converted = true;

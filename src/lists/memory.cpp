@@ -1,6 +1,6 @@
 #include <qvcore/memory.h>
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 #include "dlist_words.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include <qvcore/time.h>
 #include <qvcore/version.h>
 
-#include "../platform/sys.h"
+#include "sys/sys.h"
 #include "clock_rules.h"
 
 namespace qv::time {

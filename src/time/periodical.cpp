@@ -1,7 +1,6 @@
 #include <qvcore/periodicals.h>
 
-#include "../platform/sys.h"
-#include "periodical_access.h"
+#include "sys/sys.h"
 
 #include <cstddef>
 
@@ -10,14 +9,16 @@ namespace {
 
 constexpr uint32_t kTickMs = 15;
 
-// The shared timer's procedure: every tick is one pass over the queue.
-void QV_CALLBACK OnTick(HWND /*window*/, unsigned int /*message*/, uintptr_t /*id*/,
-                        qv_ulong /*time*/) {
-    PeriodicalAccess::Pass();
-}
-
 } // namespace
 } // namespace qv::time
+
+struct XPPeriodical::Tick {
+    // The shared timer's procedure: every tick is one pass over the queue.
+    static void QV_CALLBACK Proc(HWND /*window*/, unsigned int /*message*/, uintptr_t /*id*/,
+                                 qv_ulong /*time*/) {
+        DevoteTimeToPeriodicals();
+    }
+};
 
 // ---- XPPeriodicalInitializer -----------------------------------------------------
 
@@ -32,7 +33,7 @@ XPPeriodicalInitializer::~XPPeriodicalInitializer() {
 }
 
 bool XPPeriodicalInitializer::StartTimer() {
-    mTimerID = qv::sys::SetTimer(nullptr, 0, qv::time::kTickMs, &qv::time::OnTick);
+    mTimerID = qv::sys::SetTimer(nullptr, 0, qv::time::kTickMs, &XPPeriodical::Tick::Proc);
     return mTimerID != 0;
 }
 

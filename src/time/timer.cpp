@@ -1,6 +1,8 @@
 #include <qvcore/time.h>
 
-#include "trace.h"
+#include "sys/trace.h"
+
+#include <cstdarg>
 
 char XPTimer::mIndent[64];
 int XPTimer::mLevel;
@@ -9,6 +11,14 @@ namespace {
 
 // The indent holds tabs at 0 .. 62 and its closing NUL at 63 at most.
 constexpr int kMaxTabs = 63;
+
+// Reports go to the platform's trace sink.
+void Trace(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    qv::sys::TraceV(format, args);
+    va_end(args);
+}
 
 } // namespace
 
@@ -58,9 +68,9 @@ void XPTimer::PrintElapsedTime(const char* label) {
     const char* text = label != nullptr ? label : mName;
     double elapsed = XPGetCurrentTime() - mStart;
     if (text == nullptr) {
-        qv::time::XPTrace("%sElapsed time is %g sec\n", mIndent, elapsed);
+        Trace("%sElapsed time is %g sec\n", mIndent, elapsed);
     } else {
-        qv::time::XPTrace("%sElapsed time for '%s' is %g sec\n", mIndent, text, elapsed);
+        Trace("%sElapsed time for '%s' is %g sec\n", mIndent, text, elapsed);
     }
 }
 

@@ -15,7 +15,7 @@
 //   EXPECT_GE(sweep.Run(), 5u);           // the fallible calls of a clean run
 #pragma once
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Test main of the native unit tests: every test starts in a fresh simulated world.
-#include "../../src/platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gmock/gmock.h>
 

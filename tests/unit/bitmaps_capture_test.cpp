@@ -2,7 +2,7 @@
 
 #include "bitmaps/capture.h"
 #include "bitmaps/capture_rules.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "bitmaps/dib_file.h"
 #include "bitmaps/dib_rules.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include <qvcore/dialogs.h>
 
-#include "platform/sim/sim.h"
-#include "platform/sim/window_table.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@ HWND Window(bool enabled = true, uint32_t processId = sim::kCurrentProcessId,
 }
 
 bool Enabled(HWND w) {
-    return sim::FindWindow(w)->enabled;
+    return sim::WindowEnabled(w);
 }
 
 // The windows enabled (or disabled) by EnableWindow calls, in order.
@@ -135,7 +134,7 @@ TEST(DisableAllWindows, ACopyRecordsTheSameWindowsAndBothEnableThem) {
         EXPECT_EQ(&result, &copy);
         source.reset();
         EXPECT_EQ(Calls(true), (std::vector<HWND>{a, b}));
-        sim::FindWindow(a)->enabled = false; // disabled again behind the copy's back
+        sim::SetWindowEnabled(a, false); // disabled again behind the copy's back
     }
     EXPECT_TRUE(Enabled(a)) << "the copy enabled it again as well";
     EXPECT_EQ(Calls(true), (std::vector<HWND>{a, b, a, b}));

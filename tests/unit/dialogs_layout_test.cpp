@@ -1,6 +1,6 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/simple_dialog.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include <qvcore/dialogs.h>
 
 #include "dialogs/simple_dialog.h"
-#include "platform/sim/sim.h"
-#include "platform/sim/window_table.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ struct Host {
     }
     bool AllEnabled() const {
         for (HWND w : {a, b, foreign, child}) {
-            if (!sim::FindWindow(w)->enabled) {
+            if (!sim::WindowEnabled(w)) {
                 return false;
             }
         }
@@ -46,12 +45,11 @@ struct Host {
 };
 
 bool Enabled(HWND w) {
-    return sim::FindWindow(w)->enabled;
+    return sim::WindowEnabled(w);
 }
 
 std::string Text(HWND w) {
-    sim::SimWindow* window = sim::FindWindow(w);
-    return window != nullptr ? window->text : "(no window)";
+    return qv::sys::IsWindow(w) ? sim::WindowText(w) : "(no window)";
 }
 
 std::vector<uint32_t> Messages(const sim::DialogRun& run) {
@@ -407,7 +405,7 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
         }
         return left;
     };
-    sweep.release = [&] { sim::FindWindow(other)->enabled = true; };
+    sweep.release = [&] { sim::SetWindowEnabled(other, true); };
     EXPECT_GT(sweep.Run(), 50u);
     EXPECT_EQ(formatFailuresRetried, 1u);
     if (HasFailure()) {
@@ -482,8 +480,8 @@ TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {
 
 TEST(SimpleDialog, ADisabledDialogCannotBePressed) {
     sim::QueueDialogScript(
-        {sim::Call([](HWND d) { sim::FindWindow(d)->enabled = false; }), sim::Press(1),
-         sim::Call([](HWND d) { sim::FindWindow(d)->enabled = true; }), sim::Press(13)});
+        {sim::Call([](HWND d) { sim::SetWindowEnabled(d, false); }), sim::Press(1),
+         sim::Call([](HWND d) { sim::SetWindowEnabled(d, true); }), sim::Press(13)});
     EXPECT_EQ(SimpleDialog(nullptr, 0, "T\bM\bA\b*B"), 1);
     EXPECT_EQ(sim::DialogRuns()[0].ignored, std::vector<std::string>{"press 1"});
 }
@@ -521,9 +519,9 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
         }
         std::vector<qv::sys::Rect> seen;
         sim::QueueDialogScript({sim::Call([&](HWND d) {
-                                    seen.push_back(sim::FindWindow(d)->rect);
-                                    for (sim::SimWindow* child : sim::ChildWindows(d)) {
-                                        seen.push_back(sim::ChildRect(child->handle));
+                                    seen.push_back(sim::WindowRect(d));
+                                    for (HWND child : sim::Children(d)) {
+                                        seen.push_back(sim::ChildRect(child));
                                     }
                                     // Shown again: the layout runs once per dialog.
                                     qv::dialogs::SimpleDialogProc(d, qv::sys::kWmShowWindow, 1, 0);

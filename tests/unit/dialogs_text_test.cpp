@@ -1,6 +1,6 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/simple_dialog.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include "support/dialog_template_reader.h"
 

@@ -1,7 +1,7 @@
 #include <qvcore/errors.h>
 
 #include "core/error_table.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 

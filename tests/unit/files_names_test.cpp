@@ -1,7 +1,7 @@
 #include <qvcore/files.h>
 
 #include "files/path_rules.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 
@@ -69,11 +69,11 @@ TEST(FileSearch, FindFileInfoFillsTheCallersRecordWithTheFirstEntry) {
     EXPECT_STREQ(data.cAlternateFileName, "REPORT.TXT");
     EXPECT_EQ(data.nFileSizeHigh, 1u);
     EXPECT_EQ(data.nFileSizeLow, 0x23456789u);
-    EXPECT_EQ(data.dwFileAttributes, sim::kAttributeArchive);
+    EXPECT_EQ(data.dwFileAttributes, qv::sys::kFileAttributeArchive);
     EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
 
     ASSERT_TRUE(FindFileInfo("c:\\data", &data));
-    EXPECT_EQ(data.dwFileAttributes, sim::kAttributeDirectory);
+    EXPECT_EQ(data.dwFileAttributes, qv::sys::kFileAttributeDirectory);
     EXPECT_FALSE(FindFileInfo("C:\\Data\\none.*", &data));
     EXPECT_EQ(sim::Outstanding().findHandles, 0);
 }

@@ -3,7 +3,7 @@
 #include "core/lifetime.h"
 #include "files/network_provider.h"
 #include "files/path_rules.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>
@@ -337,7 +337,7 @@ TEST_F(Unc, DetachReleasesTheProviderThatAConversionLoaded) {
     ASSERT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
     ASSERT_EQ(sim::LoadCount(mpr), 1);
     EXPECT_TRUE(sim::FreeLibraryCalls().empty());
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kProcessDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr), 0);
     ASSERT_EQ(sim::FreeLibraryCalls().size(), 1u);
     EXPECT_EQ(sim::FreeLibraryCalls()[0], mpr);
     EXPECT_EQ(sim::LoadCount(mpr), 0);

@@ -1,6 +1,6 @@
 #include "core/lifetime.h"
 #include "files/network_provider.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@ using qv::files::Provider;
 
 TEST(Lifetime, AttachRecordsTheInstanceAndNeverRefuses) {
     int marker;
-    EXPECT_EQ(qv::core::LibraryEntry(&marker, qv::core::kProcessAttach, nullptr), 1);
+    EXPECT_EQ(qv::core::LibraryEntry(&marker, qv::sys::kDllProcessAttach, nullptr), 1);
     EXPECT_EQ(qv::core::LibraryInstance(), &marker);
 }
 
 TEST(Lifetime, ThreadNotificationsDoNothing) {
     int marker;
-    qv::core::LibraryEntry(&marker, qv::core::kProcessAttach, nullptr);
+    qv::core::LibraryEntry(&marker, qv::sys::kDllProcessAttach, nullptr);
     Provider() = {qv::sys::LoadLibraryA("mpr.dll"), nullptr};
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kThreadAttach, nullptr), 0);
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kThreadDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllThreadAttach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllThreadDetach, nullptr), 0);
     EXPECT_EQ(qv::core::LibraryInstance(), &marker);
     EXPECT_TRUE(qv::sim::FreeLibraryCalls().empty());
     Provider() = {};
@@ -27,7 +27,7 @@ TEST(Lifetime, ThreadNotificationsDoNothing) {
 
 TEST(Lifetime, DetachWithNothingUsedReleasesNothing) {
     Provider() = {};
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kProcessDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr), 0);
     EXPECT_TRUE(qv::sim::FreeLibraryCalls().empty());
 }
 
@@ -36,14 +36,14 @@ TEST(Lifetime, DetachReleasesALoadedProviderOnceAndEmptiesTheSlot) {
     HMODULE loaded = qv::sys::LoadLibraryA("MPR.DLL");
     ASSERT_EQ(loaded, mpr);
     Provider() = {loaded, qv::sys::GetProcAddress(loaded, "WNetGetUniversalNameA")};
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::core::kProcessDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr), 0);
     ASSERT_EQ(qv::sim::FreeLibraryCalls().size(), 1u);
     EXPECT_EQ(qv::sim::FreeLibraryCalls()[0], mpr);
     EXPECT_EQ(qv::sim::LoadCount(mpr), 0);
     EXPECT_EQ(Provider().module, nullptr);
     EXPECT_EQ(Provider().getUniversalName, nullptr);
     // A second detach finds the slot empty.
-    qv::core::LibraryEntry(nullptr, qv::core::kProcessDetach, nullptr);
+    qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr);
     EXPECT_EQ(qv::sim::FreeLibraryCalls().size(), 1u);
 }
 

@@ -1,6 +1,6 @@
 #include <qvcore/memory.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
 
 #include <gtest/gtest.h>

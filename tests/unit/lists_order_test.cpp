@@ -1,6 +1,6 @@
 #include <qvcore/lists.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "unit/lists_test_nodes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <qvcore/time.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "time/clock_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 #include <qvcore/periodicals.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 #include "support/fault_sweep.h"
-#include "time/periodical_access.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,19 @@
 #include <string>
 #include <vector>
 
+// The repeater queue and the timer holder are private statics of XPPeriodical; the tests
+// reach them by the names the library exports them under, as the ABI shows them.
+XPList& ExportedRepeaterQueue() __asm__("_ZN12XPPeriodical13RepeaterQueueEv");
+XPPeriodicalInitializer& ExportedHelper() __asm__("_ZN12XPPeriodical6HelperEv");
+
 namespace {
 
 namespace sim = qv::sim;
-using Access = qv::time::PeriodicalAccess;
+
+struct Access {
+    static XPList& Queue() { return ExportedRepeaterQueue(); }
+    static XPPeriodicalInitializer& Holder() { return ExportedHelper(); }
+};
 
 std::vector<std::string> gLog; // "<name>" per call, "~<name>" per destruction
 

@@ -1,7 +1,6 @@
 #include <qvcore/time.h>
 
-#include "platform/sim/sim.h"
-#include "unit/time_trace.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,24 @@
 namespace {
 
 namespace sim = qv::sim;
-using qvtest::TraceCalls;
+
+// A timer's report, read back from the arguments the trace sink was given.
+struct TraceCall {
+    std::string format;
+    std::string indent;
+    std::string text; // empty for the format without a name
+    double elapsed;
+};
+
+std::vector<TraceCall> TraceCalls() {
+    std::vector<TraceCall> calls;
+    for (const sim::TraceReport& r : sim::TraceReports()) {
+        EXPECT_FALSE(r.strings.empty() || r.numbers.empty()) << r.format;
+        calls.push_back(
+            {r.format, r.strings.at(0), r.strings.size() > 1 ? r.strings[1] : "", r.numbers.at(0)});
+    }
+    return calls;
+}
 
 const char* const kNamed = "%sElapsed time for '%s' is %g sec\n";
 const char* const kUnnamed = "%sElapsed time is %g sec\n";
@@ -32,7 +48,6 @@ struct TimerTest : testing::Test {
     void SetUp() override {
         base = Levels::Level();
         ASSERT_EQ(Levels::Indent(), Levels::Expected(base));
-        TraceCalls().clear();
         sim::SetPerformanceFrequency(1000);
     }
     void TearDown() override { EXPECT_EQ(Levels::Level(), base); }
@@ -120,6 +135,8 @@ TEST_F(TimerTest, ANamedTimerReportsOnceAtItsEnd) {
         // One tab per timer still alive: outer and the unnamed one.
         EXPECT_EQ(TraceCalls()[0].indent, std::string(base + 2, '\t'));
         EXPECT_DOUBLE_EQ(TraceCalls()[0].elapsed, 0.25);
+        EXPECT_EQ(sim::TraceReports()[0].text,
+                  std::string(base + 2, '\t') + "Elapsed time for 'inner' is 0.25 sec\n");
         sim::SetPerformanceCounter(3500);
     }
     ASSERT_EQ(TraceCalls().size(), 2u);

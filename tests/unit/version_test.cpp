@@ -1,7 +1,7 @@
 #include <qvcore/version.h>
 
 #include "core/version_rules.h"
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <gtest/gtest.h>
 

@@ -2,26 +2,23 @@
 
 #include <qvcore/version.h>
 
-#include "../../src/core/version_rules.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(VersionWin32, AnswersAgreeWithThePlatformsOwnRecord) {
+// Every Windows that runs 64-bit programs is of the NT family, version 5.2 or later: the
+// answers follow from that, whatever the platform's exact version.
+TEST(VersionWin32, AnswersOfA64BitNtPlatform) {
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof info;
     ASSERT_TRUE(GetVersionExA(&info));
-    auto expected =
-        qv::core::AnswerVersion(true, info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion);
-    EXPECT_EQ(OSEqualWin162(), expected.win162);
-    EXPECT_EQ(OSEqualChicago2(), expected.chicago2);
-    EXPECT_EQ(OSEqualNT2(), expected.nt2);
-    EXPECT_EQ(OSSupportsAVI(), expected.supportsAvi);
-    EXPECT_EQ(IsWin95Shell(), expected.win95Shell);
-    // Every Windows that runs 64-bit programs is of the NT family, 4.0 or later.
+    ASSERT_EQ(info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+    ASSERT_GE(info.dwMajorVersion, 5u);
     EXPECT_EQ(OSEqualNT2(), 1);
-    EXPECT_TRUE(IsWin95Shell());
+    EXPECT_EQ(OSEqualWin162(), 0);
+    EXPECT_EQ(OSEqualChicago2(), 0);
+    EXPECT_EQ(OSSupportsAVI(), 1); // NT 3.5 or later
+    EXPECT_TRUE(IsWin95Shell());   // NT 4.0 or later
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // the simulation. A program loads it with dlopen, which loads libqvcore with it.
 #include <qvcore/periodicals.h>
 
-#include "platform/sim/sim.h"
+#include <qvsim/sim.h>
 
 #include <string>
 

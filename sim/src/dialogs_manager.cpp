@@ -1,0 +1,498 @@
+// Only the simulation: the dialog manager. It reads an in-memory template with a reader
+// of its own, creates the dialog and its controls in the window table, sends the
+// procedure WM_SETFONT, WM_INITDIALOG and WM_SHOWWINDOW, plays the test's script and
+// returns what EndDialog was given.
+#include "dialogs_state.h"
+
+#include <cstring>
+
+namespace qv::sim {
+
+namespace {
+
+constexpr uintptr_t kDialogFont = 0x6600010;
+
+// ---- the template reader -----------------------------------------------------------
+
+struct Item {
+    uint32_t style;
+    int x, y, cx, cy;
+    int id;
+    std::string className;
+    std::string text;
+};
+
+struct Template {
+    uint32_t style;
+    int itemCount;
+    int x, y, cx, cy;
+    std::string title;
+    int pointSize = 0;
+    std::string font;
+    std::vector<Item> items;
+};
+
+class Reader {
+public:
+    explicit Reader(const void* at) : p_(static_cast<const unsigned char*>(at)) {}
+
+    uint16_t Unit() {
+        uint16_t lo = p_[0];
+        uint16_t hi = p_[1];
+        p_ += 2;
+        return static_cast<uint16_t>(lo | (hi << 8));
+    }
+    uint32_t Long() {
+        uint32_t lo = Unit();
+        return lo | (static_cast<uint32_t>(Unit()) << 16);
+    }
+    int Short() { return static_cast<int16_t>(Unit()); }
+    // A string of 16-bit units, narrowed: what is not 7-bit becomes '?'.
+    std::string String() {
+        std::string s;
+        for (uint16_t u = Unit(); u != 0; u = Unit()) {
+            s.push_back(u < 0x80 ? static_cast<char>(u) : '?');
+        }
+        return s;
+    }
+    // A name or an ordinal: 0 none, 0xFFFF and a number, or a string.
+    std::string NameOrOrdinal(uint16_t* ordinal) {
+        uint16_t first = Unit();
+        *ordinal = 0;
+        if (first == 0) {
+            return "";
+        }
+        if (first == 0xFFFF) {
+            *ordinal = Unit();
+            return "";
+        }
+        p_ -= 2;
+        return String();
+    }
+    void Skip(size_t bytes) { p_ += bytes; }
+    void AlignToLong() {
+        auto address = reinterpret_cast<uintptr_t>(p_);
+        p_ += (4 - address % 4) % 4;
+    }
+
+private:
+    const unsigned char* p_;
+};
+
+std::string AtomClass(uint16_t atom) {
+    switch (atom) {
+    case 0x0080:
+        return "Button";
+    case 0x0081:
+        return "Edit";
+    case 0x0082:
+        return "Static";
+    case 0x0083:
+        return "ListBox";
+    case 0x0084:
+        return "ScrollBar";
+    case 0x0085:
+        return "ComboBox";
+    default:
+        return "#" + std::to_string(atom);
+    }
+}
+
+bool ReadTemplate(const void* data, Template* t) {
+    if (data == nullptr) {
+        return false;
+    }
+    Reader r(data);
+    t->style = r.Long();
+    if (t->style == 0xFFFF0001u) {
+        return false; // the extended form is not modelled
+    }
+    r.Long(); // extended style
+    t->itemCount = r.Unit();
+    t->x = r.Short();
+    t->y = r.Short();
+    t->cx = r.Short();
+    t->cy = r.Short();
+    uint16_t ordinal = 0;
+    r.NameOrOrdinal(&ordinal); // menu
+    r.NameOrOrdinal(&ordinal); // class
+    t->title = r.String();
+    if ((t->style & sys::kDsSetFont) != 0) {
+        t->pointSize = r.Unit();
+        t->font = r.String();
+    }
+    for (int i = 0; i < t->itemCount; ++i) {
+        r.AlignToLong();
+        Item item;
+        item.style = r.Long();
+        r.Long(); // extended style
+        item.x = r.Short();
+        item.y = r.Short();
+        item.cx = r.Short();
+        item.cy = r.Short();
+        item.id = r.Unit();
+        uint16_t atom = 0;
+        item.className = r.NameOrOrdinal(&atom);
+        if (atom != 0) {
+            item.className = AtomClass(atom);
+        }
+        uint16_t resource = 0;
+        item.text = r.NameOrOrdinal(&resource);
+        if (resource != 0) {
+            item.text = "#" + std::to_string(resource);
+        }
+        r.Skip(r.Unit()); // creation data
+        t->items.push_back(item);
+    }
+    return true;
+}
+
+// ---- the running dialogs -----------------------------------------------------------
+
+RunningDialog* Running(HWND dialog) {
+    auto& running = Dialogs().running;
+    auto it = running.find(dialog);
+    return it != running.end() ? &it->second : nullptr;
+}
+
+bool StillRunning(HWND dialog) {
+    RunningDialog* d = Running(dialog);
+    return d != nullptr && !d->ended && !d->destroyed;
+}
+
+void GiveBackActivation(HWND dialog, HWND owner) {
+    DialogsState& s = Dialogs();
+    if (s.active == dialog) {
+        s.active = FindWindow(owner) != nullptr ? owner : nullptr;
+    }
+}
+
+void EnableOwner(RunningDialog& d, HWND owner) {
+    if (d.ownerDisabled) {
+        d.ownerDisabled = false;
+        if (SimWindow* o = FindWindow(owner)) {
+            o->enabled = true;
+        }
+    }
+}
+
+void End(HWND dialog, intptr_t result) {
+    RunningDialog* d = Running(dialog);
+    SimWindow* w = FindWindow(dialog);
+    d->ended = true;
+    d->result = result;
+    w->visible = false;
+    EnableOwner(*d, w->owner);
+    GiveBackActivation(dialog, w->owner);
+}
+
+void Destroy(HWND dialog) {
+    RunningDialog* d = Running(dialog);
+    d->destroyed = true;
+    SendToDialog(dialog, sys::kWmDestroy, 0, 0);
+    d = Running(dialog);
+    SimWindow* w = FindWindow(dialog);
+    HWND owner = w != nullptr ? w->owner : nullptr;
+    EnableOwner(*d, owner);
+    GiveBackActivation(dialog, owner);
+    Dialogs().icons.erase(dialog);
+    for (SimWindow* child : ChildWindows(dialog)) {
+        Dialogs().icons.erase(child->handle);
+    }
+    DestroyWindow(dialog);
+}
+
+void Ignore(HWND dialog, const std::string& what) {
+    DialogsState& s = Dialogs();
+    s.runs[Running(dialog)->run].ignored.push_back(what);
+}
+
+void Play(HWND dialog, const DialogAction& action) {
+    SimWindow* w = FindWindow(dialog);
+    auto id = static_cast<uintptr_t>(static_cast<uint16_t>(action.id));
+    switch (action.kind) {
+    case DialogAction::Kind::Press: {
+        HWND control = DialogItem(dialog, action.id);
+        SimWindow* c = FindWindow(control);
+        if (c == nullptr || !c->enabled || !c->visible || !w->enabled) {
+            Ignore(dialog, "press " + std::to_string(action.id));
+            return;
+        }
+        SendToDialog(dialog, sys::kWmCommand, id, reinterpret_cast<intptr_t>(control));
+        return;
+    }
+    case DialogAction::Kind::Enter: {
+        if (!w->enabled) {
+            Ignore(dialog, "enter");
+            return;
+        }
+        int target = sys::kIdOk;
+        for (SimWindow* child : ChildWindows(dialog)) {
+            if (child->className == "Button" && (child->style & 0xF) == 1) {
+                target = child->id;
+                break;
+            }
+        }
+        SendToDialog(dialog, sys::kWmCommand, static_cast<uint16_t>(target),
+                     reinterpret_cast<intptr_t>(DialogItem(dialog, target)));
+        return;
+    }
+    case DialogAction::Kind::Escape:
+        if (!w->enabled) {
+            Ignore(dialog, "escape");
+            return;
+        }
+        SendToDialog(dialog, sys::kWmCommand, sys::kIdCancel,
+                     reinterpret_cast<intptr_t>(DialogItem(dialog, sys::kIdCancel)));
+        return;
+    case DialogAction::Kind::Close: {
+        if (!w->enabled) {
+            Ignore(dialog, "close");
+            return;
+        }
+        // What the platform does with a WM_CLOSE that the procedure leaves to it.
+        if (SendToDialog(dialog, sys::kWmClose, 0, 0) == 0 && StillRunning(dialog)) {
+            HWND cancel = DialogItem(dialog, sys::kIdCancel);
+            SimWindow* c = FindWindow(cancel);
+            if (c == nullptr || c->enabled) {
+                SendToDialog(dialog, sys::kWmCommand, sys::kIdCancel,
+                             reinterpret_cast<intptr_t>(cancel));
+            }
+        }
+        return;
+    }
+    case DialogAction::Kind::Command:
+        SendToDialog(dialog, sys::kWmCommand, id, 0);
+        return;
+    case DialogAction::Kind::Call:
+        if (action.call) {
+            action.call(dialog);
+        }
+        return;
+    }
+}
+
+DialogRun RunOf(const Template& t, HWND owner) {
+    DialogRun run;
+    run.owner = owner;
+    run.style = t.style;
+    run.itemCount = t.itemCount;
+    run.x = t.x;
+    run.y = t.y;
+    run.cx = t.cx;
+    run.cy = t.cy;
+    run.title = t.title;
+    run.pointSize = t.pointSize;
+    run.font = t.font;
+    for (const Item& i : t.items) {
+        run.items.push_back({i.style, i.x, i.y, i.cx, i.cy, i.id, i.className, i.text});
+    }
+    return run;
+}
+
+HWND CreateDialogWindow(const Template& t, HWND owner) {
+    DialogsState& s = Dialogs();
+    int left = MulDiv(t.x, s.baseX, 4);
+    int top = MulDiv(t.y, s.baseY, 8);
+    int cw = MulDiv(t.cx, s.baseX, 4);
+    int ch = MulDiv(t.cy, s.baseY, 8);
+    WindowSpec spec;
+    spec.rect = {left, top, left + cw + s.frameW, top + ch + s.frameH};
+    spec.client = {0, 0, cw, ch};
+    spec.clientOrigin = {left + s.frameW / 2, top + s.frameH - s.frameW / 2};
+    spec.enabled = (t.style & sys::kWsDisabled) == 0;
+    spec.text = t.title;
+    spec.style = t.style;
+    spec.owner = owner;
+    spec.className = "#32770";
+    spec.visible = false;
+    return CreateWindow(spec);
+}
+
+HWND CreateControl(HWND dialog, const Item& item) {
+    DialogsState& s = Dialogs();
+    sys::Point o = FindWindow(dialog)->clientOrigin;
+    int left = o.x + MulDiv(item.x, s.baseX, 4);
+    int top = o.y + MulDiv(item.y, s.baseY, 8);
+    int cw = MulDiv(item.cx, s.baseX, 4);
+    int ch = MulDiv(item.cy, s.baseY, 8);
+    WindowSpec spec;
+    spec.parent = dialog;
+    spec.rect = {left, top, left + cw, top + ch};
+    spec.client = {0, 0, cw, ch};
+    spec.clientOrigin = {left, top};
+    spec.enabled = (item.style & sys::kWsDisabled) == 0;
+    spec.text = item.text;
+    spec.style = item.style;
+    spec.id = item.id;
+    spec.className = item.className;
+    spec.visible = (item.style & sys::kWsVisible) != 0;
+    return CreateWindow(spec);
+}
+
+} // namespace
+
+intptr_t SendToDialog(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    RunningDialog* d = Running(dialog);
+    if (d == nullptr) {
+        return 0;
+    }
+    size_t run = d->run;
+    intptr_t result = d->proc(dialog, message, wParam, lParam);
+    Dialogs().runs[run].calls.push_back(
+        {message, wParam, lParam, result, Outstanding().disabledWindows});
+    return result;
+}
+
+DialogAction Press(int id) {
+    return {DialogAction::Kind::Press, id, nullptr};
+}
+DialogAction Enter() {
+    return {DialogAction::Kind::Enter, 0, nullptr};
+}
+DialogAction Escape() {
+    return {DialogAction::Kind::Escape, 0, nullptr};
+}
+DialogAction Close() {
+    return {DialogAction::Kind::Close, 0, nullptr};
+}
+DialogAction Command(int id) {
+    return {DialogAction::Kind::Command, id, nullptr};
+}
+DialogAction Call(std::function<void(HWND dialog)> call) {
+    return {DialogAction::Kind::Call, 0, std::move(call)};
+}
+
+void QueueDialogScript(std::vector<DialogAction> actions) {
+    Dialogs().scripts.push_back(std::move(actions));
+}
+size_t QueuedDialogScripts() {
+    return Dialogs().scripts.size();
+}
+const std::vector<DialogRun>& DialogRuns() {
+    return Dialogs().runs;
+}
+
+} // namespace qv::sim
+
+namespace qv::sys {
+
+intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTemplate, HWND owner,
+                                 DlgProc proc, intptr_t initParam) {
+    sim::DialogsState& s = sim::Dialogs();
+    if (sim::ShouldFail("DialogBoxIndirectParamA")) {
+        SetLastError(sys::kErrorOutOfMemory);
+        return -1;
+    }
+    if (owner != nullptr && sim::FindWindow(owner) == nullptr) {
+        SetLastError(sys::kErrorInvalidWindowHandle);
+        return 0;
+    }
+    sim::Template t;
+    if (proc == nullptr || !sim::ReadTemplate(dialogTemplate, &t)) {
+        SetLastError(sys::kErrorResourceDataNotFound);
+        return -1;
+    }
+    size_t run = s.runs.size();
+    s.runs.push_back(sim::RunOf(t, owner));
+    std::vector<sim::DialogAction> script;
+    if (!s.scripts.empty()) {
+        script = std::move(s.scripts.front());
+        s.scripts.pop_front();
+    }
+
+    // The owner takes no input while its modal dialog runs.
+    bool ownerDisabled = false;
+    if (sim::SimWindow* o = sim::FindWindow(owner); o != nullptr && o->enabled) {
+        o->enabled = false;
+        ownerDisabled = true;
+    }
+    if (sim::ShouldFail("CreateWindowExA")) {
+        if (ownerDisabled) {
+            sim::FindWindow(owner)->enabled = true;
+        }
+        SetLastError(sys::kErrorOutOfMemory);
+        return -1;
+    }
+    HWND dialog = sim::CreateDialogWindow(t, owner);
+    s.runs[run].window = dialog;
+    s.running[dialog] = {proc, run, false, false, 0, ownerDisabled};
+    sim::SendToDialog(dialog, kWmSetFont, sim::kDialogFont, 0);
+    for (const sim::Item& item : t.items) {
+        if (sim::ShouldFail("CreateWindowExA")) {
+            sim::Destroy(dialog);
+            s.running.erase(dialog);
+            SetLastError(sys::kErrorOutOfMemory);
+            return -1;
+        }
+        sim::CreateControl(dialog, item);
+    }
+    HWND firstTab = nullptr;
+    for (sim::SimWindow* child : sim::ChildWindows(dialog)) {
+        if ((child->style & sys::kWsTabStop) != 0) {
+            firstTab = child->handle;
+            break;
+        }
+    }
+    if (sim::SendToDialog(dialog, kWmInitDialog, reinterpret_cast<uintptr_t>(firstTab),
+                          initParam) != 0 &&
+        sim::StillRunning(dialog)) {
+        s.runs[run].focus = firstTab;
+    }
+    if (sim::StillRunning(dialog)) {
+        sim::FindWindow(dialog)->visible = true;
+        s.runs[run].shown = true;
+        sim::SendToDialog(dialog, kWmShowWindow, 1, 0);
+        if (sim::StillRunning(dialog)) {
+            s.active = dialog;
+        }
+    }
+    size_t next = 0;
+    while (sim::StillRunning(dialog) && next < script.size()) {
+        sim::Play(dialog, script[next++]);
+    }
+    if (sim::StillRunning(dialog)) {
+        sim::End(dialog, sim::kScriptRanOut);
+    }
+    s.runs[run].unplayed = script.size() - next;
+    sim::RunningDialog* d = sim::Running(dialog);
+    intptr_t result = d->result;
+    if (!d->destroyed) {
+        sim::Destroy(dialog);
+    }
+    s.running.erase(dialog);
+    s.runs[run].ended = true;
+    s.runs[run].result = result;
+    return result;
+}
+
+bool EndDialog(HWND dialog, intptr_t result) {
+    if (sim::ShouldFail("EndDialog")) {
+        return false;
+    }
+    sim::RunningDialog* d = sim::Running(dialog);
+    if (d == nullptr || d->destroyed) {
+        SetLastError(sys::kErrorInvalidWindowHandle);
+        return false;
+    }
+    sim::End(dialog, result);
+    return true;
+}
+
+bool DestroyWindow(HWND window) {
+    if (sim::ShouldFail("DestroyWindow")) {
+        return false;
+    }
+    if (sim::FindWindow(window) == nullptr) {
+        SetLastError(sys::kErrorInvalidWindowHandle);
+        return false;
+    }
+    if (sim::RunningDialog* d = sim::Running(window); d != nullptr && !d->destroyed) {
+        sim::Destroy(window);
+    } else {
+        sim::DestroyWindow(window);
+    }
+    return true;
+}
+
+} // namespace qv::sys

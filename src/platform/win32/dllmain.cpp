@@ -1,8 +1,0 @@
-// Only Win32: the library's entry point.
-#include <windows.h>
-
-#include "../../core/lifetime.h"
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-    return qv::core::LibraryEntry(instance, reason, reserved);
-}

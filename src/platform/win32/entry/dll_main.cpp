@@ -1,0 +1,8 @@
+// Only Win32: the library's entry point, linked into the DLL alone.
+#include <windows.h>
+
+#include "../../../core/lifetime.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    return qv::core::LibraryEntry(instance, reason, reserved);
+}

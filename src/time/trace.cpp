@@ -1,7 +1,0 @@
-#include "trace.h"
-
-namespace qv::time {
-
-void XPTrace(const char* /*format*/, ...) {}
-
-} // namespace qv::time

@@ -1,0 +1,48 @@
+# The layer check itself (run with cmake -P): small trees, each with one include, held
+# to what the check must say of them. Inputs (-D): SOURCE_DIR, WORK_DIR.
+cmake_minimum_required(VERSION 3.20)
+
+set(check ${SOURCE_DIR}/cmake/check_layers.cmake)
+set(failures "")
+
+# case(<name> <file in the tree> <include line> <pass|fail>)
+function(case name file line verdict)
+  set(root ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(existing src/core/version.cpp src/platform/sys/sys.h src/platform/win32/gdi.cpp
+                   sim/src/world.h sim/include/qvsim/sim.h include/qvcore/export.h)
+    file(WRITE ${root}/${existing} "// present\n")
+  endforeach()
+  file(WRITE ${root}/${file} "${line}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${check} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(status EQUAL 0)
+    set(got pass)
+  else()
+    set(got fail)
+  endif()
+  if(NOT got STREQUAL verdict)
+    set(failures "${failures}${name}: expected ${verdict}, got ${got}\n${out}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+case(logic_seam src/core/errors.cpp "#include \"sys/sys.h\"" pass)
+case(logic_public src/core/errors.cpp "#include <qvcore/export.h>" pass)
+case(logic_sibling src/core/errors.cpp "#include \"version.cpp\"" pass)
+case(logic_standard src/core/errors.cpp "#include <cstring>" pass)
+case(logic_windows src/core/errors.cpp "#include <windows.h>" fail)
+case(logic_winuser src/lists/dlist.cpp "#include <winuser.h>" fail)
+case(logic_sim_header src/core/errors.cpp "#include <qvsim/sim.h>" fail)
+case(logic_sim_private src/core/errors.cpp "#include \"../../sim/src/world.h\"" fail)
+case(logic_backend src/core/errors.cpp "#include \"../platform/win32/gdi.cpp\"" fail)
+case(logic_missing src/core/errors.cpp "#include \"nowhere.h\"" fail)
+case(seam_logic src/platform/sys/gdi.h "#include \"../../core/version.cpp\"" fail)
+case(sim_seam sim/src/gdi.cpp "#include \"sys/sys.h\"" pass)
+case(sim_logic sim/src/gdi.cpp "#include \"../../src/core/version.cpp\"" fail)
+case(backend_windows src/platform/win32/user.cpp "#include <windows.h>" pass)
+case(backend_sim src/platform/win32/user.cpp "#include <qvsim/sim.h>" fail)
+case(public_seam include/qvcore/lists.h "#include \"../../src/platform/sys/sys.h\"" fail)
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
