@@ -308,7 +308,7 @@ inline constexpr InterfaceFamily kInterface[] = {
 
 // Parts of names that only the library's inside has: none of them may be exported.
 inline constexpr const char* kInternalNameParts[] = {
-    "_ZN2qv",              // the library's own namespace
+    "N2qv",                // the library's own namespace, anywhere in a name
     "Enumeration",         // DisableAllWindows' window walk
     "SimpleDialogProc",    // the message dialog's procedure, state, measuring and spreading
     "SimpleDialogState",   //

@@ -31,7 +31,7 @@ TEST(Exports, NothingButTheInterface) {
     }
 }
 
-TEST(Exports, NothingOfTheRuntimeOrTheLibrarysInside) {
+TEST(Exports, NoRuntimeOrInternalNames) {
     ASSERT_NE(qvtest::QvcoreDll(), nullptr);
     for (const std::string& name : qvtest::ExportedNames(qvtest::QvcoreDll())) {
         for (const char* runtime : {"_Unwind", "_ZNSt", "_ZSt", "__gxx"}) {
