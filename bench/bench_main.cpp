@@ -8,7 +8,7 @@
 #include <cstring>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "../tests/support/unhandled_exception.h"
 #endif
 
 namespace qvbench {
@@ -80,23 +80,9 @@ bool AnyFailed() {
 
 } // namespace qvbench
 
-#if defined(_WIN32)
-namespace {
-// Under Wine a process that dies of an access violation may still exit with 0.
-LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
-    std::fprintf(stderr, "unhandled exception 0x%08lx at %p\n",
-                 info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-} // namespace
-#endif
-
 int main(int argc, char** argv) {
 #if defined(_WIN32)
-    SetUnhandledExceptionFilter(OnUnhandled);
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    qvtest::EndOnUnhandledException();
 #endif
     qvbench::RegisterRounds(qvbench::TakeRounds(&argc, argv));
     benchmark::Initialize(&argc, argv);

@@ -10,10 +10,13 @@
 
 #include <qvcore/bitmaps.h>
 
+#include "../tests/support/painted_window.h"
 #include "bench_support.h"
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,9 +160,7 @@ LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             RECT r = client;
             r.top = client.bottom * band / 16;
             r.bottom = client.bottom * (band + 1) / 16;
-            HBRUSH brush = CreateSolidBrush(RGB(band * 16, 255 - band * 16, (band * 40) & 255));
-            FillRect(dc, &r, brush);
-            DeleteObject(brush);
+            qvtest::FillSolid(dc, r, RGB(band * 16, 255 - band * 16, (band * 40) & 255));
         }
         EndPaint(window, &paint);
         return 0;
@@ -167,54 +168,37 @@ LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
+// A borderless window at the screen's top left whose client area is the captured area
+// of the benchmark's size, made once per size and raised before each run; null (and the
+// benchmark failed) when there is none.
+struct Shown {
+    HWND window;
+    int width, height;
+};
 
-// A borderless window at the screen's top left whose client area is the captured area,
-// made once per size and raised before each run.
-HWND ShownWindow(int width, int height) {
-    static std::vector<std::pair<std::pair<int, int>, HWND>> windows;
-    HWND window = nullptr;
-    for (auto& made : windows) {
-        if (made.first == std::make_pair(width, height)) {
-            window = made.second;
-        }
+Shown ShownWindow(benchmark::State& state) {
+    auto width = static_cast<int>(state.range(0));
+    auto height = static_cast<int>(state.range(1));
+    static std::map<std::pair<int, int>, std::unique_ptr<qvtest::PaintedWindow>> windows;
+    std::unique_ptr<qvtest::PaintedWindow>& made = windows[{width, height}];
+    if (made == nullptr) {
+        made = std::make_unique<qvtest::PaintedWindow>(
+            "qvbench_capture", "qvbench capture", &PaintProc, WS_POPUP, RECT{0, 0, width, height});
     }
+    HWND window = made->Handle();
     if (window == nullptr) {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &PaintProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "qvbench_capture";
-        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        RegisterClassA(&windowClass); // a second registration fails harmlessly
-        window = CreateWindowExA(WS_EX_TOPMOST, "qvbench_capture", "qvbench capture",
-                                 WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                                 windowClass.hInstance, nullptr);
-        if (window == nullptr) {
-            return nullptr;
-        }
-        windows.push_back({{width, height}, window});
+        qvbench::Fail(state, "no window (is there a display?)");
+        return {nullptr, width, height};
     }
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    for (int i = 0; i < 5; ++i) {
-        PumpMessages();
-        Sleep(5);
-    }
-    return window;
+    qvtest::PumpMessages(25);
+    return {window, width, height};
 }
 
 void Bitmaps_CopyWindowToDIB(benchmark::State& state) {
-    auto width = static_cast<int>(state.range(0));
-    auto height = static_cast<int>(state.range(1));
-    HWND window = ShownWindow(width, height);
+    auto [window, width, height] = ShownWindow(state);
     if (window == nullptr) {
-        qvbench::Fail(state, "no window (is there a display?)");
         return;
     }
     BITMAPINFOHEADER first{};
@@ -239,11 +223,8 @@ void Bitmaps_CopyWindowToDIB(benchmark::State& state) {
 }
 
 void Raw_BitBltGetDIBits(benchmark::State& state) {
-    auto width = static_cast<int>(state.range(0));
-    auto height = static_cast<int>(state.range(1));
-    HWND window = ShownWindow(width, height);
+    auto [window, width, height] = ShownWindow(state);
     if (window == nullptr) {
-        qvbench::Fail(state, "no window (is there a display?)");
         return;
     }
     HDC screen = GetDC(nullptr);
@@ -274,11 +255,8 @@ void Raw_BitBltGetDIBits(benchmark::State& state) {
 // the whole DIB and filled by GetDIBits; everything but the block released, and the
 // block released as the caller releases it.
 void Raw_CaptureCalls(benchmark::State& state) {
-    auto width = static_cast<int>(state.range(0));
-    auto height = static_cast<int>(state.range(1));
-    HWND window = ShownWindow(width, height);
+    auto [window, width, height] = ShownWindow(state);
     if (window == nullptr) {
-        qvbench::Fail(state, "no window (is there a display?)");
         return;
     }
     for (auto _ : state) {

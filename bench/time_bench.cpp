@@ -17,12 +17,18 @@ void Clock_XPGetCurrentTime(benchmark::State& state) {
     }
 }
 
-void Raw_QueryPerformanceCounter(benchmark::State& state) {
+// One platform call timed alone: each time it fills a record of its own.
+template <typename Record, typename Call>
+void TimeCall(benchmark::State& state, Call call) {
     for (auto _ : state) {
-        LARGE_INTEGER count;
-        QueryPerformanceCounter(&count);
-        benchmark::DoNotOptimize(count);
+        Record record;
+        call(&record);
+        benchmark::DoNotOptimize(record);
     }
+}
+
+void Raw_QueryPerformanceCounter(benchmark::State& state) {
+    TimeCall<LARGE_INTEGER>(state, [](LARGE_INTEGER* count) { QueryPerformanceCounter(count); });
 }
 
 // A reading's calls: the processor count; with more than one processor the version
@@ -60,28 +66,20 @@ void Raw_ClockCalls(benchmark::State& state) {
 }
 
 void Raw_GetSystemInfo(benchmark::State& state) {
-    for (auto _ : state) {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        benchmark::DoNotOptimize(system);
-    }
+    TimeCall<SYSTEM_INFO>(state, [](SYSTEM_INFO* system) { GetSystemInfo(system); });
 }
 
 void Raw_GetVersionExA(benchmark::State& state) {
-    for (auto _ : state) {
-        OSVERSIONINFOA version{};
-        version.dwOSVersionInfoSize = sizeof version;
-        GetVersionExA(&version);
-        benchmark::DoNotOptimize(version);
-    }
+    TimeCall<OSVERSIONINFOA>(state, [](OSVERSIONINFOA* version) {
+        *version = OSVERSIONINFOA{};
+        version->dwOSVersionInfoSize = sizeof *version;
+        GetVersionExA(version);
+    });
 }
 
 void Raw_QueryPerformanceFrequency(benchmark::State& state) {
-    for (auto _ : state) {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        benchmark::DoNotOptimize(frequency);
-    }
+    TimeCall<LARGE_INTEGER>(state,
+                            [](LARGE_INTEGER* frequency) { QueryPerformanceFrequency(frequency); });
 }
 
 const bool kRegistered = [] {

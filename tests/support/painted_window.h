@@ -3,16 +3,17 @@
 // screen's centre where other tests' dialogs appear.
 #pragma once
 
+#include "message_pump.h"
+
 #include <windows.h>
 
 namespace qvtest {
 
-inline void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+// A rectangle of one colour, for window procedures that paint known pixels.
+inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
 class PaintedWindow {

@@ -37,9 +37,7 @@ LRESULT CALLBACK PaintedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             {{0, midY, client.right, client.bottom}, kBlue},
         };
         for (const auto& part : parts) {
-            HBRUSH brush = CreateSolidBrush(part.colour);
-            FillRect(dc, &part.rect, brush);
-            DeleteObject(brush);
+            qvtest::FillSolid(dc, part.rect, part.colour);
         }
         EndPaint(window, &paint);
         return 0;

@@ -17,9 +17,7 @@ LRESULT CALLBACK StressWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        HBRUSH brush = CreateSolidBrush(RGB(0, 128, 255));
-        FillRect(dc, &paint.rcPaint, brush);
-        DeleteObject(brush);
+        qvtest::FillSolid(dc, paint.rcPaint, RGB(0, 128, 255));
         EndPaint(window, &paint);
         return 0;
     }

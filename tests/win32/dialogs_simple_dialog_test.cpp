@@ -1,5 +1,5 @@
 // SimpleDialog on the real dialog manager: pressed by posted messages from thread timers,
-// checked against the layout computed from what the platform itself measures.
+// its layout held to what the platform itself measures on the dialog shown.
 #include <windows.h>
 
 #include <malloc.h>
@@ -7,13 +7,14 @@
 #include <qvcore/dialogs.h>
 #include <qvcore/periodicals.h>
 
-#include "../../src/dialogs/dialog_layout.h"
 #include "support/dialog_driver.h"
 #include "support/png_writer.h"
 #include "support/process_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
@@ -27,81 +28,7 @@ const char* const kQuestion = "qvcore question\bDo you want to save the changes 
                               "\b~Cancel";
 const char* const kTitle = "qvcore question";
 
-// ---- what the platform measures, as the layout measures it --------------------------
-
-struct Measured {
-    int32_t w = 0, h = 0;
-};
-
-Measured MeasureText(HWND window, const std::string& text) {
-    Measured m;
-    HDC dc = GetDC(window);
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        if (line.empty()) {
-            line = " ";
-        }
-        SIZE size = {};
-        GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.size()), &size);
-        m.w = size.cx > m.w ? size.cx : m.w;
-        m.h += size.cy;
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    ReleaseDC(window, dc);
-    return m;
-}
-
-RECT Units(HWND dialog, int right, int bottom) {
-    RECT r = {0, 0, right, bottom};
-    MapDialogRect(dialog, &r);
-    return r;
-}
-
-qv::dialogs::LayoutInputs InputsFor(HWND dialog, bool icon, const std::string& message,
-                                    const std::vector<std::string>& labels) {
-    qv::dialogs::LayoutInputs in{};
-    if (icon) {
-        in.iconW = GetSystemMetrics(SM_CXICON);
-        in.iconH = GetSystemMetrics(SM_CYICON);
-    }
-    in.screenW = GetSystemMetrics(SM_CXFULLSCREEN);
-    in.screenH = GetSystemMetrics(SM_CYFULLSCREEN);
-    RECT window, client;
-    GetWindowRect(dialog, &window);
-    GetClientRect(dialog, &client);
-    in.frameW = (window.right - window.left) - (client.right - client.left);
-    in.frameH = (window.bottom - window.top) - (client.bottom - client.top);
-    Measured text = MeasureText(dialog, message);
-    in.textW = text.w;
-    in.textH = text.h;
-    for (const std::string& label : labels) {
-        Measured m = MeasureText(dialog, label);
-        in.labelW = m.w > in.labelW ? m.w : in.labelW;
-        in.labelH = m.h > in.labelH ? m.h : in.labelH;
-    }
-    RECT margin = Units(dialog, 12, 6), pad = Units(dialog, 6, 6), gap = Units(dialog, 10, 14);
-    in.marginX = margin.right;
-    in.marginY = margin.bottom;
-    in.padX = pad.right;
-    in.padY = pad.bottom;
-    in.gapX = gap.right;
-    in.gapY = gap.bottom;
-    in.numButtons = static_cast<int32_t>(labels.size());
-    return in;
-}
-
-// A control's rectangle in the dialog's client coordinates, as a placement.
-qv::dialogs::Placement PlacementOf(HWND control, HWND dialog) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+// ---- what the platform shows -----------------------------------------------------------
 
 std::string TextOf(HWND w) {
     char text[512] = {};
@@ -115,13 +42,133 @@ std::string ClassOf(HWND w) {
     return name;
 }
 
-#define EXPECT_PLACED(actual, expected, what)                                                      \
-    do {                                                                                           \
-        qv::dialogs::Placement a_ = (actual), e_ = (expected);                                     \
-        EXPECT_EQ(std::vector<int>({a_.x, a_.y, a_.cx, a_.cy}),                                    \
-                  std::vector<int>({e_.x, e_.y, e_.cx, e_.cy}))                                    \
-            << (what);                                                                             \
-    } while (0)
+// A control's rectangle in the dialog's client coordinates.
+RECT RectIn(HWND dialog, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string Show(const RECT& r) {
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
+}
+
+// A text as a control draws it: in the control's own font, one line per '\n', the widest
+// line's width and the lines' heights added up (an empty line is as high as a space).
+SIZE TextExtent(HWND control, const std::string& text) {
+    SIZE extent = {0, 0};
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    EXPECT_NE(font, nullptr) << "the dialog's font reaches its controls";
+    HDC dc = GetDC(control);
+    HGDIOBJ kept = SelectObject(dc, font);
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (line.empty()) {
+            line = " ";
+        }
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        extent.cx = std::max(extent.cx, size.cx);
+        extent.cy += size.cy;
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    SelectObject(dc, kept);
+    ReleaseDC(control, dc);
+    return extent;
+}
+
+// A message dialog as it is shown, held to what the platform measures on it: centred on
+// the full-screen area, its message (and icon, left of it) above one row of buttons of
+// one size, evenly spaced, in text order, all inside the client area, and every text
+// inside its control in that control's font. `labels` are the buttons' in text order.
+void CheckLayout(HWND d, const std::vector<std::string>& labels, bool icon) {
+    HWND iconControl = nullptr, message = nullptr;
+    std::vector<HWND> buttons;
+    for (HWND c = GetWindow(d, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (_stricmp(ClassOf(c).c_str(), "Button") == 0) {
+            buttons.push_back(c);
+        } else if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            iconControl = c;
+        } else {
+            message = c;
+        }
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_EQ(iconControl != nullptr, icon);
+    ASSERT_EQ(buttons.size(), labels.size());
+
+    // Centred on the area a full-screen window's client area takes: as much space on
+    // either side, to a pixel of rounding.
+    RECT window;
+    GetWindowRect(d, &window);
+    int areaW = GetSystemMetrics(SM_CXFULLSCREEN), areaH = GetSystemMetrics(SM_CYFULLSCREEN);
+    EXPECT_LE(std::abs(window.left - (areaW - window.right)), 1)
+        << Show(window) << " in " << areaW << " x " << areaH << "; the narrowest window "
+        << GetSystemMetrics(SM_CXMIN);
+    EXPECT_LE(std::abs(window.top - (areaH - window.bottom)), 1)
+        << Show(window) << " in " << areaW << " x " << areaH;
+
+    RECT client;
+    GetClientRect(d, &client);
+    std::sort(buttons.begin(), buttons.end(),
+              [&](HWND a, HWND b) { return RectIn(d, a).left < RectIn(d, b).left; });
+    const RECT first = RectIn(d, buttons.front());
+    const LONG cxEdge = GetSystemMetrics(SM_CXEDGE), cyEdge = GetSystemMetrics(SM_CYEDGE);
+    std::vector<LONG> gaps;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const RECT r = RectIn(d, buttons[i]);
+        const std::string what = "button " + std::to_string(i) + " " + Show(r);
+        EXPECT_EQ(TextOf(buttons[i]), labels[i]) << what << ": in text order, left to right";
+        EXPECT_TRUE(Inside(r, client)) << what << " in the client area " << Show(client);
+        EXPECT_EQ(r.top, first.top) << what << ": in one row";
+        EXPECT_EQ(r.right - r.left, first.right - first.left) << what << ": one width";
+        EXPECT_EQ(r.bottom - r.top, first.bottom - first.top) << what << ": one height";
+        // The label clear of the button's edges.
+        SIZE label = TextExtent(buttons[i], labels[i]);
+        EXPECT_LE(label.cx, r.right - r.left - 2 * cxEdge) << what << ": label " << label.cx;
+        EXPECT_LE(label.cy, r.bottom - r.top - 2 * cyEdge) << what << ": label " << label.cy;
+        if (i > 0) {
+            gaps.push_back(r.left - RectIn(d, buttons[i - 1]).right);
+            EXPECT_GT(gaps.back(), 0) << what << ": apart from the one before";
+        }
+    }
+    if (!gaps.empty()) {
+        auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_LE(*widest - *narrowest, 1) << "evenly spaced";
+    }
+    // The row at most a pixel from the client area's centre, so the space beside it
+    // differs by up to two pixels from one side to the other.
+    const RECT last = RectIn(d, buttons.back());
+    EXPECT_LE(std::abs(first.left - (client.right - last.right)), 2)
+        << "the row centred: " << Show(first) << " to " << Show(last) << " in " << Show(client);
+
+    const RECT m = RectIn(d, message);
+    EXPECT_TRUE(Inside(m, client)) << "the message " << Show(m) << " in " << Show(client);
+    EXPECT_LE(m.bottom, first.top) << "the message " << Show(m) << " above the buttons";
+    SIZE text = TextExtent(message, TextOf(message));
+    EXPECT_LE(text.cx, m.right - m.left) << "the message's text fits its control " << Show(m);
+    EXPECT_LE(text.cy, m.bottom - m.top) << "the message's text fits its control " << Show(m);
+
+    if (iconControl != nullptr) {
+        const RECT i = RectIn(d, iconControl);
+        EXPECT_TRUE(Inside(i, client)) << "the icon " << Show(i) << " in " << Show(client);
+        EXPECT_LE(i.right, m.left) << "the icon " << Show(i) << " left of the message " << Show(m);
+        EXPECT_LE(i.bottom, first.top) << "the icon " << Show(i) << " above the buttons";
+        EXPECT_EQ(i.right - i.left, GetSystemMetrics(SM_CXICON)) << "the icon " << Show(i);
+        EXPECT_EQ(i.bottom - i.top, GetSystemMetrics(SM_CYICON)) << "the icon " << Show(i);
+    }
+}
 
 // The question dialog as the user sees it: controls, texts, styles and rectangles.
 void CheckQuestionDialog(HWND d) {
@@ -155,24 +202,7 @@ void CheckQuestionDialog(HWND d) {
     EXPECT_EQ(reinterpret_cast<HICON>(SendDlgItemMessageA(d, 10, STM_GETICON, 0, 0)),
               LoadIconA(nullptr, IDI_QUESTION));
 
-    qv::dialogs::LayoutInputs in = InputsFor(d, true, message, {"Yes", "No", "Cancel"});
-    qv::dialogs::DialogLayout l = qv::dialogs::LayoutDialog(in);
-    RECT window;
-    GetWindowRect(d, &window);
-    EXPECT_PLACED((qv::dialogs::Placement{window.left, window.top, window.right - window.left,
-                                          window.bottom - window.top}),
-                  l.dialog, "the dialog");
-    RECT client;
-    GetClientRect(d, &client);
-    EXPECT_EQ(client.right, l.clientW);
-    EXPECT_EQ(client.bottom, l.clientH);
-    EXPECT_PLACED(PlacementOf(GetDlgItem(d, 10), d), l.icon, "the icon");
-    EXPECT_PLACED(PlacementOf(GetDlgItem(d, 12), d), l.message, "the message");
-    int ids[] = {1, 14, 2};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_PLACED(PlacementOf(GetDlgItem(d, ids[i]), d), qv::dialogs::ButtonPlacement(l, in, i),
-                      "button " + std::to_string(i));
-    }
+    CheckLayout(d, {"Yes", "No", "Cancel"}, true);
 }
 
 // ---- the world of the test -----------------------------------------------------------
@@ -300,6 +330,55 @@ TEST(SimpleDialogWin32, AQuestionDialogLaidOutAndPressed) {
         EXPECT_EQ(HostWindows::ProcessWindows(), before) << c.name;
         first = false;
     }
+}
+
+// A message dialog titled "Shape" shown with this style and text, its layout checked,
+// then ended with the Escape key.
+struct Shape {
+    qv_ulong style;
+    const char* text;
+    std::vector<std::string> labels;
+};
+
+void ShowAndCheck(const Shape& c) {
+    DialogDriver driver;
+    bool checked = false;
+    driver.Then("Shape", [&](HWND d) {
+        CheckLayout(d, c.labels, c.style != SimpleDialogIconNone);
+        checked = true;
+        DialogDriver::Escape(d);
+    });
+    EXPECT_EQ(SimpleDialog(nullptr, c.style, "%s", c.text), -1) << c.text;
+    EXPECT_TRUE(checked) << c.text;
+    EXPECT_EQ(driver.FallbackEnds(), 0) << c.text;
+}
+
+// The layout's other shapes: several lines (an empty one and a last line break among
+// them), a row of buttons wider than the message, a long label, with and without icons.
+TEST(SimpleDialogWin32, EveryShapeLaidOutToWhatThePlatformMeasures) {
+    const Shape shapes[] = {
+        {SimpleDialogIconExclamation,
+         "Shape\bFirst line\n\nthe third, after an empty one\n\b*Go\b~Stop",
+         {"Go", "Stop"}},
+        {SimpleDialogIconNone,
+         "Shape\bHi\b*One\bTwo\bThree\bFour\bFive\bSix",
+         {"One", "Two", "Three", "Four", "Five", "Six"}},
+        {SimpleDialogIconAsterisk,
+         "Shape\bShort\bNo\b*A label much longer than the others",
+         {"No", "A label much longer than the others"}},
+        {SimpleDialogIconNone, "Shape\bA message of one line, and long enough\bOK", {"OK"}},
+    };
+    for (const Shape& shape : shapes) {
+        ShowAndCheck(shape);
+    }
+}
+
+// Known fault: a dialog that the layout makes narrower than the platform lets a window
+// with a caption be (SM_CXMIN) is widened by the platform after the layout has centred
+// the width it asked for, so the dialog and its buttons sit off centre by the difference.
+// Enable once the layout allows for the platform's minimum size.
+TEST(SimpleDialogWin32, DISABLED_ANarrowDialogCentredAsWell) {
+    ShowAndCheck({SimpleDialogIconNone, "Shape\bA message\nover two lines\bOK", {"OK"}});
 }
 
 // What the dialog procedure and the host windows are sent, in order, as the thread's

@@ -1,117 +1,49 @@
-// The DLL's interface as a whole: every plain export of the interface unmangled, the
-// free functions that carry their parameter types in their C++ form, the timers' class
-// data exported as data, nothing of the runtime exported, only system libraries imported.
-// Each family's own test lists its class members.
+// The DLL's export table held to the interface, family by family: every name in the form
+// the interface gives (plain names unmangled, the rest in their C++ form), the timers'
+// class data exported as data, and nothing else exported: nothing of the runtime and
+// nothing of the library's inside. Only system libraries are imported.
 #include <windows.h>
 
 #include "support/exports.h"
-#include "support/pe_image.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-TEST(Interface, EveryPlainExportUnmangled) {
-    qvtest::ExpectExports({
-        // node lists
-        "NewList",
-        "AddHead",
-        "AddTail",
-        "RemHead",
-        "RemTail",
-        "Insert",
-        "Remove",
-        "FindNode",
-        "GetNodePtr",
-        "NodeNumber",
-        "NumNodes",
-        // memory
-        "AllocMemory",
-        "FreeMemory",
-        "ReallocMemory",
-        "AllocString",
-        "AllocTracker",
-        "AllocTrackerA",
-        "AllocMemoryTracked",
-        "FreeMemoryTracked",
-        "FreeTracker",
-        // strings
-        "strnzcpy",
-        "strins",
-        "substr",
-        "remstring",
-        // version queries
-        "OSEqualChicago2",
-        "OSEqualWin162",
-        "OSEqualNT2",
-        "OSSupportsAVI",
-        "IsWin95Shell",
-        // files, loading, bitmaps, the message dialog
-        "FileExists",
-        "FindFileInfo",
-        "RealityCheckFileName",
-        "LoadDLLFunctions",
-        "CopyWindowToDIB",
-        "SaveDIB",
-        "DestroyDIB",
-        "SimpleDialog",
-    });
+class Interface : public testing::TestWithParam<qvtest::InterfaceFamily> {};
+
+TEST_P(Interface, EveryNameOfTheFamilyIsExported) {
+    qvtest::ExpectExported(qvtest::QvcoreDll(), GetParam());
 }
 
-TEST(Interface, FreeFunctionsWithTheirParameterTypes) {
-    qvtest::ExpectExports({
-        "_Z10XPGetErrorl",
-        "_Z13XPGetSysError7XPError",
-        "_Z16XPGetErrorStringl",
-        "_Z16XPGetCurrentTimev",
-        "_Z9IsPathUNCPKc",
-        "_Z31ConvertDOSFilenameToUNCFilenamePKcPcy",
-        "_Z19WriteDialogTemplatePtmiiiiiPKwiS1_",
-        "_Z23WriteDialogItemTemplatePtmiiiiiPKwS1_t",
-        "_Z23WriteDialogItemTemplatePtmiiiiiPKwS1_",
-        "_Z23WriteDialogItemTemplatePtmiiiiiPKwt",
-    });
-}
+INSTANTIATE_TEST_SUITE_P(Family, Interface, testing::ValuesIn(qvtest::kInterface),
+                         [](const testing::TestParamInfo<qvtest::InterfaceFamily>& info) {
+                             return std::string(info.param.name);
+                         });
 
-// The section that holds an export's address.
-const IMAGE_SECTION_HEADER* SectionOf(HMODULE dll, const void* address) {
-    auto rva =
-        static_cast<DWORD>(static_cast<const BYTE*>(address) - reinterpret_cast<const BYTE*>(dll));
-    const IMAGE_NT_HEADERS* nt = qvtest::NtHeaders(dll);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-        if (rva >= section->VirtualAddress &&
-            rva < section->VirtualAddress + section->Misc.VirtualSize) {
-            return section;
-        }
-    }
-    return nullptr;
-}
-
-TEST(Interface, TimerClassDataIsExportedAsData) {
-    HMODULE dll = qvtest::QvcoreDll();
-    for (const char* name : {"_ZN7XPTimer7mIndentE", "_ZN7XPTimer6mLevelE"}) {
-        auto address = reinterpret_cast<const void*>(GetProcAddress(dll, name));
-        ASSERT_NE(address, nullptr) << name;
-        const IMAGE_SECTION_HEADER* section = SectionOf(dll, address);
-        ASSERT_NE(section, nullptr) << name;
-        EXPECT_FALSE(section->Characteristics & IMAGE_SCN_MEM_EXECUTE) << name << " is code";
-        EXPECT_TRUE(section->Characteristics & IMAGE_SCN_MEM_WRITE) << name << " is not data";
+TEST(Exports, NothingButTheInterface) {
+    ASSERT_NE(qvtest::QvcoreDll(), nullptr);
+    const std::set<std::string> known = qvtest::InterfaceNames();
+    for (const std::string& name : qvtest::ExportedNames(qvtest::QvcoreDll())) {
+        EXPECT_TRUE(known.count(name)) << "exported, but not of the interface: " << name;
     }
 }
 
-TEST(Interface, NothingOfTheRuntimeIsExported) {
+TEST(Exports, NoRuntimeOrInternalNames) {
     ASSERT_NE(qvtest::QvcoreDll(), nullptr);
     for (const std::string& name : qvtest::ExportedNames(qvtest::QvcoreDll())) {
-        EXPECT_NE(name.rfind("_Unwind", 0), 0u) << name;
-        EXPECT_NE(name.rfind("_ZNSt", 0), 0u) << name;
-        EXPECT_NE(name.rfind("_ZSt", 0), 0u) << name;
-        EXPECT_NE(name.rfind("__gxx", 0), 0u) << name;
-        EXPECT_NE(name.rfind("_ZN2qv", 0), 0u) << "an internal name: " << name;
+        for (const char* runtime : {"_Unwind", "_ZNSt", "_ZSt", "__gxx"}) {
+            EXPECT_NE(name.rfind(runtime, 0), 0u) << "of the runtime: " << name;
+        }
+        for (const char* part : qvtest::kInternalNameParts) {
+            EXPECT_EQ(name.find(part), std::string::npos) << "an internal name: " << name;
+        }
     }
 }
 
-TEST(Interface, TheDllImportsOnlySystemLibraries) {
+TEST(Exports, TheDllImportsOnlySystemLibraries) {
     const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "MSVCRT.DLL",
                                           "ADVAPI32.DLL"};
     auto imports = qvtest::ImportedDlls(qvtest::QvcoreDll());

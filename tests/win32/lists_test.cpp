@@ -71,7 +71,7 @@ TEST(ListsWin32, SortAndUniqueNamesThroughTheDll) {
 
 template <typename F>
 F Function(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(qvtest::QvcoreDll(), name)));
+    return qvtest::ExportedFunction<F>(qvtest::QvcoreDll(), name);
 }
 
 TEST(ListsWin32, PlainDListExportsByTheirPlainNames) {

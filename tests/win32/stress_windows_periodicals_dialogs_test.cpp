@@ -6,6 +6,7 @@
 #include <qvcore/periodicals.h>
 
 #include "support/dialog_driver.h"
+#include "support/message_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +57,6 @@ TEST(StressWin32, SeventyWindowsDisabledAndEnabledAgain) {
     EXPECT_EQ(many.Disabled(), 0);
 }
 
-// Pumps this thread's messages for about ms milliseconds, or until done() holds.
-template <typename Done>
-void Pump(DWORD ms, Done done) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (!done() && GetTickCount() - start < ms) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageA(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-}
-
 // A periodical whose task deletes, now and then, a randomly chosen other periodical or
 // itself, while the pass is walking the queue.
 class Victim;
@@ -105,7 +93,7 @@ TEST(StressWin32, TwoHundredPeriodicalsDeletingOneAnotherDuringPasses) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE((new Victim)->StartRepeating());
     }
-    Pump(8000, [] { return gLive.empty(); });
+    qvtest::PumpMessages(8000, [] { return gLive.empty(); });
     EXPECT_GT(gCalls, 200);
     int deletedByTasks = gDestroyed;
     EXPECT_GT(deletedByTasks, 100) << "the tasks deleted one another";
@@ -116,7 +104,7 @@ TEST(StressWin32, TwoHundredPeriodicalsDeletingOneAnotherDuringPasses) {
 
     // The queue is empty: the shared timer was killed and no task runs any more.
     int calls = gCalls;
-    Pump(200, [] { return false; });
+    qvtest::PumpMessages(200);
     EXPECT_EQ(gCalls, calls);
 }
 
@@ -179,7 +167,7 @@ TEST(StressWin32, MessageDialogsNestedThreeDeepFromPeriodicals) {
         });
 
     ASSERT_TRUE(first.StartRepeating());
-    Pump(20000, [] { return Opener::sClosed == 3; });
+    qvtest::PumpMessages(20000, [] { return Opener::sClosed == 3; });
 
     EXPECT_EQ(first.mOrder, 1);
     EXPECT_EQ(second.mOrder, 2);

@@ -3,33 +3,15 @@
 #include <qvcore/periodicals.h>
 #include <qvcore/time.h>
 
+#include "support/message_pump.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
 
-// Dispatches this thread's messages for about `ms` milliseconds, recording the timer
-// identifiers of the WM_TIMER messages on the way.
-void Pump(DWORD ms, std::set<WPARAM>* timerIds = nullptr, int* timerMessages = nullptr) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) {
-                if (timerIds != nullptr) {
-                    timerIds->insert(msg.wParam);
-                }
-                if (timerMessages != nullptr) {
-                    ++*timerMessages;
-                }
-            }
-            DispatchMessageA(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-}
+using qvtest::PumpMessages;
 
 struct Counting : XPPeriodical {
     explicit Counting(double period) : XPPeriodical(period) {}
@@ -81,7 +63,7 @@ TEST(TimerWin32, NestingLevelThroughTheExportedData) {
 TEST(PeriodicalWin32, CalledAPlausibleNumberOfTimesInASecond) {
     Counting p(0.05);
     ASSERT_TRUE(p.StartRepeating());
-    Pump(1000);
+    PumpMessages(1000);
     p.StopRepeating();
     // About one call per 60 ms (the first tick after 50 ms); wide bounds for a busy host.
     EXPECT_GE(p.calls, 4);
@@ -92,24 +74,20 @@ TEST(PeriodicalWin32, TwoPeriodicalsShareOneSystemTimer) {
     Counting fast(0.0), slow(0.1);
     ASSERT_TRUE(fast.StartRepeating());
     ASSERT_TRUE(slow.StartRepeating());
-    std::set<WPARAM> ids;
-    int messages = 0;
-    Pump(600, &ids, &messages);
-    EXPECT_EQ(ids.size(), 1u) << "every tick comes from one timer";
+    qvtest::Pumped seen = PumpMessages(600);
+    EXPECT_EQ(seen.timerIds.size(), 1u) << "every tick comes from one timer";
     EXPECT_GT(fast.calls, slow.calls);
     EXPECT_GE(slow.calls, 2);
     EXPECT_LE(slow.calls, 7);
-    EXPECT_LE(fast.calls, messages) << "at most one call per tick";
+    EXPECT_LE(fast.calls, seen.timerMessages) << "at most one call per tick";
 
     // Stopping the last one ends the ticks.
     fast.StopRepeating();
-    Pump(100);
+    PumpMessages(100);
     slow.StopRepeating();
-    Pump(50); // a tick already on its way finds the queue empty
+    PumpMessages(50); // a tick already on its way finds the queue empty
     int callsBefore = fast.calls + slow.calls;
-    int late = 0;
-    Pump(300, nullptr, &late);
-    EXPECT_EQ(late, 0);
+    EXPECT_EQ(PumpMessages(300).timerMessages, 0);
     EXPECT_EQ(fast.calls + slow.calls, callsBefore);
 }
 
@@ -118,14 +96,14 @@ TEST(PeriodicalWin32, ATaskThatStopsTheOtherOne) {
     first.stopOthers = &second;
     ASSERT_TRUE(first.StartRepeating());
     ASSERT_TRUE(second.StartRepeating());
-    Pump(200);
+    PumpMessages(200);
     EXPECT_GE(first.calls, 1);
     EXPECT_EQ(second.calls, 0) << "stopped by first before its turn";
     EXPECT_FALSE(second.IsInList());
     first.StopRepeating();
     // Started anew after the last one stopped: a new timer, calls again.
     ASSERT_TRUE(second.StartRepeating());
-    Pump(200);
+    PumpMessages(200);
     EXPECT_GE(second.calls, 1);
     second.StopRepeating();
 }

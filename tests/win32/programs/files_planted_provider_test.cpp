@@ -4,18 +4,15 @@
 // runs the copy twice: once to show that a bare-name load does pick the planted file in
 // this environment (Wine is told to prefer native libraries for mpr), once to show that
 // a conversion still gets the provider from the system directory. Exit code 0 passes.
-#include <windows.h>
+#include "support/win32_program.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace {
+using qvtest::Check;
 
-template <typename F>
-F Function(HMODULE dll, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
+namespace {
 
 std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.find_last_of('\\'));
@@ -50,7 +47,7 @@ int ChildConvert() {
     if (dll == nullptr) {
         return 1;
     }
-    auto convert = Function<bool (*)(const char*, char*, size_t)>(
+    auto convert = qvtest::Function<bool (*)(const char*, char*, size_t)>(
         dll, "_Z31ConvertDOSFilenameToUNCFilenamePKcPcy");
     char out[MAX_PATH];
     if (convert == nullptr || !convert("C:\\windows", out, sizeof out)) {
@@ -88,6 +85,7 @@ DWORD Run(const std::string& exe, const char* mode) {
 } // namespace
 
 int main(int argc, char** argv) {
+    qvtest::EndOnUnhandledException();
     if (argc > 1 && std::strcmp(argv[1], "bare") == 0) {
         return ChildBare();
     }
@@ -103,17 +101,10 @@ int main(int argc, char** argv) {
     std::string exe = folder + "\\host.exe";
     std::string files[] = {exe, folder + "\\qvcore.dll", folder + "\\mpr.dll"};
 
-    int failures = 0;
-    auto check = [&failures](bool ok, const char* what) {
-        if (!ok) {
-            std::fprintf(stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    };
-    check(CreateDirectoryA(folder.c_str(), nullptr) != 0, "a folder of its own");
-    check(CopyFileA(self.c_str(), files[0].c_str(), TRUE) != 0, "copy the host");
-    check(CopyFileA(dll.c_str(), files[1].c_str(), TRUE) != 0, "copy qvcore.dll");
-    check(CopyFileA(dll.c_str(), files[2].c_str(), TRUE) != 0, "plant mpr.dll");
+    Check(CreateDirectoryA(folder.c_str(), nullptr) != 0, "a folder of its own");
+    Check(CopyFileA(self.c_str(), files[0].c_str(), TRUE) != 0, "copy the host");
+    Check(CopyFileA(dll.c_str(), files[1].c_str(), TRUE) != 0, "copy qvcore.dll");
+    Check(CopyFileA(dll.c_str(), files[2].c_str(), TRUE) != 0, "plant mpr.dll");
 
     // Wine loads its own mpr unless told to prefer a native one; Windows ignores this.
     char overrides[1024] = "";
@@ -121,15 +112,14 @@ int main(int argc, char** argv) {
     std::string preferNative = std::string(overrides) + (overrides[0] ? ";" : "") + "mpr=n,b";
     SetEnvironmentVariableA("WINEDLLOVERRIDES", preferNative.c_str());
 
-    if (failures == 0) {
-        check(Run(exe, "bare") == 0, "a bare-name load picks the planted copy (the test can see)");
-        check(Run(exe, "convert") == 0, "the conversion takes the provider from the system");
+    if (qvtest::Failures() == 0) {
+        Check(Run(exe, "bare") == 0, "a bare-name load picks the planted copy (the test can see)");
+        Check(Run(exe, "convert") == 0, "the conversion takes the provider from the system");
     }
 
     for (const std::string& file : files) {
         DeleteFileA(file.c_str());
     }
     RemoveDirectoryA(folder.c_str());
-    std::printf("files_planted_provider: %s\n", failures == 0 ? "passed" : "FAILED");
-    return failures == 0 ? 0 : 1;
+    return qvtest::Finish("files_planted_provider");
 }

@@ -1,45 +1,25 @@
 // Loads the DLL with LoadLibrary, uses it through GetProcAddress and unloads it with
 // FreeLibrary. Exit code 0 passes.
-#include <windows.h>
+#include "support/win32_program.h"
 
-#include <cstdio>
-
-namespace {
-
-// GetProcAddress answers a generic function pointer; go through void* to the real type.
-template <typename F>
-F Function(HMODULE dll, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
-
-} // namespace
+using qvtest::Check;
 
 int main() {
-    int failures = 0;
-    auto check = [&failures](bool ok, const char* what) {
-        if (!ok) {
-            std::fprintf(stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    };
-
-    HMODULE dll = LoadLibraryA("qvcore.dll");
-    check(dll != nullptr, "LoadLibrary");
+    qvtest::EndOnUnhandledException();
+    HMODULE dll = qvtest::Load("qvcore.dll");
     if (dll == nullptr) {
-        return 1;
+        return qvtest::Finish("load_unload");
     }
-    auto nt = Function<int (*)()>(dll, "OSEqualNT2");
-    auto text = Function<const char* (*)(long)>(dll, "_Z16XPGetErrorStringl");
-    check(nt != nullptr && nt() == 1, "OSEqualNT2 through GetProcAddress");
-    check(text != nullptr && text(2)[0] != '\0', "XPGetErrorString through GetProcAddress");
-    check(FreeLibrary(dll) != 0, "FreeLibrary");
-    check(GetModuleHandleA("qvcore.dll") == nullptr, "the DLL is gone after FreeLibrary");
+    auto nt = qvtest::Function<int (*)()>(dll, "OSEqualNT2");
+    auto text = qvtest::Function<const char* (*)(long)>(dll, "_Z16XPGetErrorStringl");
+    Check(nt != nullptr && nt() == 1, "OSEqualNT2 through GetProcAddress");
+    Check(text != nullptr && text(2)[0] != '\0', "XPGetErrorString through GetProcAddress");
+    Check(FreeLibrary(dll) != 0, "FreeLibrary");
+    Check(GetModuleHandleA("qvcore.dll") == nullptr, "the DLL is gone after FreeLibrary");
 
     // Loaded and unloaded without any other call.
-    dll = LoadLibraryA("qvcore.dll");
-    check(dll != nullptr && FreeLibrary(dll) != 0, "a second load and unload");
-    check(GetModuleHandleA("qvcore.dll") == nullptr, "the DLL is gone again");
-
-    std::printf("load_unload: %s\n", failures == 0 ? "passed" : "FAILED");
-    return failures == 0 ? 0 : 1;
+    dll = qvtest::Load("qvcore.dll");
+    Check(dll != nullptr && FreeLibrary(dll) != 0, "a second load and unload");
+    Check(GetModuleHandleA("qvcore.dll") == nullptr, "the DLL is gone again");
+    return qvtest::Finish("load_unload");
 }

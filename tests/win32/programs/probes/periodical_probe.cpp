@@ -5,23 +5,20 @@
 
 #include <qvcore/periodicals.h>
 
+#include "probe_counters.h"
+
 namespace {
 
-struct Counters {
-    int ticks;
-    int destroyed;
-};
-
 struct ProbePeriodical : XPPeriodical {
-    explicit ProbePeriodical(Counters* counters) : XPPeriodical(0.02), counters(counters) {}
+    explicit ProbePeriodical(ProbeCounters* counters) : XPPeriodical(0.02), counters(counters) {}
     ~ProbePeriodical() override { ++counters->destroyed; }
     void DoPeriodicTask() override { ++counters->ticks; }
-    Counters* counters;
+    ProbeCounters* counters;
 };
 
 } // namespace
 
-extern "C" __declspec(dllexport) int StartProbePeriodicals(Counters* counters) {
+extern "C" __declspec(dllexport) int StartProbePeriodicals(ProbeCounters* counters) {
     bool a = (new ProbePeriodical(counters))->StartRepeating();
     bool b = (new ProbePeriodical(counters))->StartRepeating();
     return a && b ? 1 : 0;

@@ -1,9 +1,0 @@
-#include "support/exports.h"
-
-namespace {
-
-TEST(BitmapsExports, PlainNames) {
-    qvtest::ExpectExports({"SaveDIB", "DestroyDIB", "CopyWindowToDIB"});
-}
-
-} // namespace
