@@ -51,6 +51,12 @@ set(CMAKE_CXX_STANDARD_LIBRARIES
 # build machine's path.
 set(qv_link "-fuse-ld=lld-link -nostdlib -nostartfiles -Xlinker /nodefaultlib \
 -Xlinker /libpath:${QV_MSVC_LIBS} -Xlinker /pdbaltpath:%_PDB%")
+# A program also links the runtime that stands in for Microsoft's: this build's own
+# qvcore_msvc_program_runtime, or for another project the library named by
+# QV_PROGRAM_RUNTIME.
+if(QV_PROGRAM_RUNTIME)
+  string(APPEND qv_link " ${QV_PROGRAM_RUNTIME}")
+endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${qv_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${qv_link}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${qv_link}")
