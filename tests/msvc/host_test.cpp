@@ -618,6 +618,27 @@ void TestFilesAndErrors() {
     QV_CHECK(std::strcmp(XPGetErrorString(-123456789), "Windows Error #-123456789") == 0);
 }
 
+// The version resource carries the version the headers name.
+void TestVersionResource() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(GetModuleHandleA("qvcore.dll"), path, MAX_PATH);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    static char info[8192];
+    QV_CHECK(size > 0 && size <= sizeof info && GetFileVersionInfoA(path, 0, size, info));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    QV_CHECK(VerQueryValueA(info, "\\", reinterpret_cast<void**>(&fixed), &length));
+    QV_CHECK(fixed != nullptr && fixed->dwSignature == 0xFEEF04BD);
+    QV_CHECK(fixed != nullptr &&
+             fixed->dwFileVersionMS == ((QVCORE_VERSION_MAJOR << 16) | QVCORE_VERSION_MINOR) &&
+             fixed->dwFileVersionLS == (static_cast<DWORD>(QVCORE_VERSION_PATCH) << 16));
+    char* text = nullptr;
+    QV_CHECK(VerQueryValueA(info, "\\StringFileInfo\\040904B0\\FileVersion",
+                            reinterpret_cast<void**>(&text), &length));
+    QV_CHECK(text != nullptr && std::strcmp(text, QVCORE_VERSION) == 0);
+}
+
 } // namespace
 
 int main() {
@@ -638,5 +659,6 @@ int main() {
     TestSimpleDialog();
     TestCapture();
     TestFilesAndErrors();
+    TestVersionResource();
     return qvmsvc::EndTest("host");
 }
