@@ -1,8 +1,8 @@
 # qvcore: `make demo` builds the DLL and the host and runs it; `make test` runs every test.
 # Both first check (and, as root, install) the Debian packages they need.
 
-.PHONY: all demo test deps native asan windows fuzzers fuzz test-native test-asan test-windows \
-        test-valgrind test-fuzz bench bench-smoke clean
+.PHONY: all demo test deps native asan windows windows-msvc fuzzers fuzz test-native test-asan \
+        test-windows test-windows-msvc test-valgrind test-fuzz bench bench-smoke clean
 
 all: native
 
@@ -21,6 +21,11 @@ windows: deps
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 
+# The Visual C++ flavour (Microsoft's C++ ABI, clang and lld-link).
+windows-msvc: deps
+	@cmake --preset windows-msvc >/dev/null
+	@cmake --build --preset windows-msvc
+
 test-native: native
 	@ctest --preset native
 
@@ -29,6 +34,10 @@ test-asan: asan
 
 test-windows: windows
 	@tools/wine-session build/windows ctest --preset windows
+
+# After the MinGW flavour, whose C++ names it compares with its own.
+test-windows-msvc: windows-msvc
+	@tools/wine-session build/windows-msvc ctest --preset windows-msvc
 
 # The native unit tests once more, in one process under valgrind's memcheck: any error,
 # and any block lost (definitely, indirectly or possibly), fails.
@@ -53,7 +62,7 @@ fuzz: fuzzers
 test-fuzz: fuzzers
 	@fuzz/run build/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
 
-test: test-native test-asan test-windows test-valgrind test-fuzz bench-smoke
+test: test-native test-asan test-windows test-windows-msvc test-valgrind test-fuzz bench-smoke
 
 # Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
 # `make bench-smoke` runs every benchmark program once, briefly, for faults only.
@@ -64,7 +73,7 @@ bench-smoke:
 	@tools/bench --smoke
 
 # INTERACTIVE=1 with a display waits for the user's press instead of pressing itself.
-demo: windows
+demo: windows windows-msvc
 	@INTERACTIVE=$(INTERACTIVE) tools/demo
 
 clean:

@@ -4,6 +4,8 @@
 #   logic     src/<family>/              its own files, the seam, the public headers
 #   win32     src/platform/win32/        <windows.h>, the seam, the public headers; its
 #                                        entry/ may also reach the logic's lifetime step
+#   msvc      src/platform/win32/msvc/   the Visual C++ flavour's runtime layer: its own
+#                                        files and <windows.h>, nothing of the library
 #   native    src/platform/native/       the seam, the public headers, the logic
 #   sim       sim/                       its own files, the seam, the public headers
 # Every layer may include the C and C++ standard headers. A quoted include must name a
@@ -22,6 +24,8 @@ function(layer_of path out)
     set(layer seam)
   elseif(rel MATCHES "^src/platform/win32/entry/")
     set(layer win32-entry)
+  elseif(rel MATCHES "^src/platform/win32/msvc/")
+    set(layer win32-msvc)
   elseif(rel MATCHES "^src/platform/win32/")
     set(layer win32)
   elseif(rel MATCHES "^src/platform/native/")
@@ -44,6 +48,7 @@ set(allowed_seam seam public)
 set(allowed_logic logic seam public)
 set(allowed_win32 win32 seam public platform)
 set(allowed_win32-entry win32 seam public platform logic)
+set(allowed_win32-msvc win32-msvc platform)
 set(allowed_native seam public logic)
 set(allowed_sim sim seam public)
 

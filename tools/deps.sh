@@ -6,7 +6,7 @@ set -eu
 
 packages="cmake ninja-build g++ clang make git python3 googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libboost-dev g++-mingw-w64-x86-64 wine64 xvfb xauth imagemagick x11-apps \
-pkg-config valgrind libclang-rt-14-dev"
+pkg-config valgrind libclang-rt-14-dev lld llvm clang-tools-14"
 
 missing=""
 for p in $packages; do

@@ -3,7 +3,8 @@
 //
 // The message dialog is answered by the demo itself (its default button, pressed a
 // moment after the dialog is shown) unless QVDEMO_INTERACTIVE=1, when it waits for the
-// user. While the dialog is shown, the demo's periodical captures it into out\dialog.bmp.
+// user. While the dialog is shown, the demo's periodical captures it into
+// out\dialog-<flavour>.bmp. The same source builds against either flavour of the DLL.
 #include <windows.h>
 
 #include <qvcore/qvcore.h>
@@ -13,9 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 namespace {
+
+// Which flavour of qvcore.dll this host is built against: the one of its own C++ ABI.
+#if defined(_MSC_VER)
+const char kFlavour[] = "msvc";
+const char kFlavourName[] = "the Visual C++ flavour, Microsoft's C++ ABI";
+#else
+const char kFlavour[] = "mingw";
+const char kFlavourName[] = "the MinGW flavour, GCC's C++ ABI";
+#endif
 
 void Section(const char* title) {
     std::printf("\n== %s ==\n", title);
@@ -135,6 +144,12 @@ bool Interactive() {
     return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
+const char* CaptureFile() {
+    static char name[64];
+    std::snprintf(name, sizeof name, "out\\dialog-%s.bmp", kFlavour);
+    return name;
+}
+
 // Counts its ticks; while the message dialog is shown it captures it once and, unless the
 // demo is interactive, presses its default button a moment later.
 class DialogWatcher : public XPPeriodical {
@@ -179,7 +194,7 @@ private:
             GlobalUnlock(dib);
         }
         CreateDirectoryA("out", nullptr);
-        mSaveResult = SaveDIB(dib, "out\\dialog.bmp");
+        mSaveResult = SaveDIB(dib, CaptureFile());
         DestroyDIB(dib);
     }
 
@@ -206,7 +221,7 @@ void DemoDialog() {
     std::printf("  the periodical ticked %d times\n", watcher->Ticks());
     if (watcher->Captured() && watcher->SaveResult() == 0) {
         char full[MAX_PATH];
-        GetFullPathNameA("out\\dialog.bmp", sizeof full, full, nullptr);
+        GetFullPathNameA(CaptureFile(), sizeof full, full, nullptr);
         std::printf("  captured the dialog (%ld x %ld) and saved it: %s\n", watcher->Width(),
                     watcher->Height(), full);
     } else {
@@ -278,7 +293,7 @@ void DemoStrings() {
 } // namespace
 
 int main() {
-    std::printf("qvdemo: a host of qvcore.dll, version %s\n", QVCORE_VERSION);
+    std::printf("qvdemo: a host of qvcore.dll (%s), version %s\n", kFlavourName, QVCORE_VERSION);
     XPTimer timer("qvdemo");
 
     DemoLists();

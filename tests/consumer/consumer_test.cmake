@@ -3,7 +3,8 @@
 #   cmake      configures, builds and runs the consumer project with find_package;
 #   pkgconfig  compiles and runs the consumer with the flags pkg-config gives.
 # Inputs (-D): MODE BUILD_DIR SOURCE_DIR WORK_DIR CONFIG GENERATOR CXX_COMPILER
-# TOOLCHAIN_FILE BINDIR LIBDIR INCLUDEDIR VERSION LIBRARY_FILES (paths joined by '|').
+# TOOLCHAIN_FILE BINDIR LIBDIR INCLUDEDIR VERSION LIBRARY_FILES (paths joined by '|'), and
+# PROGRAM_RUNTIME (the runtime a host program of the toolchain links; may be empty).
 cmake_minimum_required(VERSION 3.20)
 
 string(REPLACE "|" ";" LIBRARY_FILES "${LIBRARY_FILES}")
@@ -79,6 +80,9 @@ elseif(MODE STREQUAL "cmake")
     # another root is named as such a project would name it.
     list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
          -Dqvcore_DIR=${prefix}/${LIBDIR}/cmake/qvcore)
+    if(PROGRAM_RUNTIME)
+      list(APPEND args -DQV_PROGRAM_RUNTIME=${PROGRAM_RUNTIME})
+    endif()
   else()
     list(APPEND args -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
   endif()

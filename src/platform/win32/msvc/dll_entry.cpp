@@ -1,0 +1,26 @@
+// Only the runtime layer: the DLL's entry point, in place of Microsoft's. It runs the
+// module's initialiser tables before DllMain sees the attach, and the module's exit
+// table after DllMain has done its detach step.
+#include <windows.h>
+
+#include "exit_table.h"
+#include "initializers.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+extern "C" BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        // A failed load is followed by the detach notification, which empties the table.
+        if (!qv::msvc::RunCInitializers()) {
+            return FALSE;
+        }
+        qv::msvc::RunCxxInitializers();
+    }
+    BOOL result = DllMain(instance, reason, reserved);
+    if (reason == DLL_PROCESS_DETACH) {
+        // Statics after DllMain's detach step, the last made first: so the library
+        // releases its network provider before the periodicals' statics end.
+        qv::msvc::RunExitTable();
+    }
+    return result;
+}
