@@ -10,7 +10,7 @@ namespace qv::sim {
 
 namespace {
 
-constexpr uintptr_t kDialogFont = 0x6600010;
+constexpr uintptr_t kDialogFont = BaseOf(HandleKind::Font) + 0x10;
 
 // ---- the template reader -----------------------------------------------------------
 
@@ -340,7 +340,7 @@ intptr_t SendToDialog(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
     size_t run = d->run;
     intptr_t result = d->proc(dialog, message, wParam, lParam);
     Dialogs().runs[run].calls.push_back(
-        {message, wParam, lParam, result, Outstanding().disabledWindows});
+        {message, wParam, lParam, result, Outstanding()[Resource::DisabledWindows]});
     return result;
 }
 
@@ -380,7 +380,7 @@ namespace qv::sys {
 intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTemplate, HWND owner,
                                  DlgProc proc, intptr_t initParam) {
     sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail("DialogBoxIndirectParamA")) {
+    if (sim::ShouldFail(sim::Op::DialogBoxIndirectParamA)) {
         SetLastError(sys::kErrorOutOfMemory);
         return -1;
     }
@@ -407,7 +407,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
         o->enabled = false;
         ownerDisabled = true;
     }
-    if (sim::ShouldFail("CreateWindowExA")) {
+    if (sim::ShouldFail(sim::Op::CreateWindowExA)) {
         if (ownerDisabled) {
             sim::FindWindow(owner)->enabled = true;
         }
@@ -419,7 +419,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
     s.running[dialog] = {proc, run, false, false, 0, ownerDisabled};
     sim::SendToDialog(dialog, kWmSetFont, sim::kDialogFont, 0);
     for (const sim::Item& item : t.items) {
-        if (sim::ShouldFail("CreateWindowExA")) {
+        if (sim::ShouldFail(sim::Op::CreateWindowExA)) {
             sim::Destroy(dialog);
             s.running.erase(dialog);
             SetLastError(sys::kErrorOutOfMemory);
@@ -467,7 +467,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
 }
 
 bool EndDialog(HWND dialog, intptr_t result) {
-    if (sim::ShouldFail("EndDialog")) {
+    if (sim::ShouldFail(sim::Op::EndDialog)) {
         return false;
     }
     sim::RunningDialog* d = sim::Running(dialog);
@@ -480,7 +480,7 @@ bool EndDialog(HWND dialog, intptr_t result) {
 }
 
 bool DestroyWindow(HWND window) {
-    if (sim::ShouldFail("DestroyWindow")) {
+    if (sim::ShouldFail(sim::Op::DestroyWindow)) {
         return false;
     }
     if (sim::FindWindow(window) == nullptr) {

@@ -166,9 +166,9 @@ public:
     // Only the DIB, if any, is left: no device context, object or lock.
     void ExpectOnlyTheDib(HGLOBAL dib) {
         sim::Resources expected = baseline;
-        expected.globalBlocks += dib != nullptr ? 1 : 0;
+        expected[sim::Resource::GlobalBlocks] += dib != nullptr ? 1 : 0;
         sim::Resources now = sim::Outstanding();
-        now.windows = expected.windows; // the test's own windows
+        now[sim::Resource::Windows] = expected[sim::Resource::Windows]; // the test's own windows
         EXPECT_EQ(now, expected) << sim::Describe(now);
         EXPECT_EQ(sim::DcsLeftWithForeignPalette(), 0);
     }
@@ -197,7 +197,7 @@ TEST_F(CaptureTest, WholeWindowOnATrueColourDisplay) {
     EXPECT_EQ(dib.Pixel(0, 100), kBlue);
     EXPECT_EQ(dib.Pixel(299, 199), kBlue);
     // The true-colour display has no palette to copy.
-    EXPECT_EQ(sim::FallibleCalls("CreatePalette"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::CreatePalette), 0u);
     ExpectOnlyTheDib(block);
     EXPECT_EQ(DestroyDIB(block), 0);
 }
@@ -282,8 +282,8 @@ TEST_F(CaptureTest, NoCaptureWithoutAnAreaOnTheDisplay) {
         SCOPED_TRACE(c.what);
         sim::ClearFaults();
         EXPECT_EQ(CopyWindowToDIB(c.window, c.mode), nullptr);
-        EXPECT_EQ(sim::FallibleCalls("CreateCompatibleBitmap"), 0u);
-        EXPECT_EQ(sim::FallibleCalls("BitBlt"), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::CreateCompatibleBitmap), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::BitBlt), 0u);
     }
     ExpectOnlyTheDib(nullptr);
 }
@@ -323,7 +323,7 @@ TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
     UseDisplay(8, 256, 20);
     HWND window = Window({100, 50, 400, 250});
     // GetSystemPaletteEntries: a palette of black entries would blacken the capture.
-    for (const char* op : {"CreatePalette", "GetSystemPaletteEntries"}) {
+    for (sim::Op op : {sim::Op::CreatePalette, sim::Op::GetSystemPaletteEntries}) {
         SCOPED_TRACE(op);
         sim::FailCall(op);
         HGLOBAL block = CopyWindowToDIB(window, 1);
@@ -377,7 +377,7 @@ TEST_F(CaptureTest, SystemPaletteOnlyFromAPositiveCount) {
         sim::ClearFaults();
         sys::HPALETTE palette = qv::bitmaps::CopySystemPalette();
         EXPECT_EQ(palette != nullptr, c.palette);
-        EXPECT_EQ(sim::FallibleCalls("GlobalAlloc"), c.allocates ? 1u : 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::GlobalAlloc), c.allocates ? 1u : 0u);
         if (palette != nullptr) {
             EXPECT_TRUE(sys::DeleteObject(palette));
         }
@@ -393,31 +393,31 @@ TEST_F(CaptureTest, NoBitmapNoDib) {
 
 TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
     struct Case {
-        const char* op;
+        sim::Op op;
         unsigned n;
     };
     // On the true-colour display: GetDC 1 is the palette copy's (which goes on without
     // one), GetDC 2 the conversion's; GlobalLock 1 and 2 are MakeDIBFromBitmap's two locks,
     // GetDIBits 1 completes the header and 2 writes the rows.
     const Case cases[] = {
-        {"CreateDCA", 1},
-        {"CreateCompatibleDC", 1},
-        {"CreateCompatibleBitmap", 1},
-        {"SelectObject", 1},
-        {"BitBlt", 1},
-        {"GetObjectA", 1},
-        {"GetDC", 2},
-        {"GetStockObject", 1},
-        {"GlobalAlloc", 1},
-        {"GlobalLock", 1},
-        {"GlobalReAlloc", 1},
-        {"GlobalLock", 2},
-        {"GetDIBits", 2},
-        {"GetDeviceCaps", 1},
+        {sim::Op::CreateDCA, 1},
+        {sim::Op::CreateCompatibleDC, 1},
+        {sim::Op::CreateCompatibleBitmap, 1},
+        {sim::Op::SelectObject, 1},
+        {sim::Op::BitBlt, 1},
+        {sim::Op::GetObjectA, 1},
+        {sim::Op::GetDC, 2},
+        {sim::Op::GetStockObject, 1},
+        {sim::Op::GlobalAlloc, 1},
+        {sim::Op::GlobalLock, 1},
+        {sim::Op::GlobalReAlloc, 1},
+        {sim::Op::GlobalLock, 2},
+        {sim::Op::GetDIBits, 2},
+        {sim::Op::GetDeviceCaps, 1},
     };
     HWND window = Window({100, 50, 400, 250});
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.n));
+        SCOPED_TRACE(std::string(sim::NameOf(c.op)) + " " + std::to_string(c.n));
         sim::ClearFaults();
         sim::FailCall(c.op, c.n);
         EXPECT_EQ(CopyWindowToDIB(window, 1), nullptr);
@@ -429,8 +429,8 @@ TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
 // Every fallible call of a capture fails in turn: the result is null or a whole DIB of
 // the window, the last error is left alone, and nothing but the DIB is left. Returns the
 // calls whose failure the capture went on without.
-std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bitCount) {
-    std::set<std::string> survived;
+std::set<sim::Op> SweepCapture(HWND window, unsigned short mode, uint16_t bitCount) {
+    std::set<sim::Op> survived;
     HGLOBAL block = nullptr;
     qvtest::FaultSweep sweep;
     sweep.run = [&] { block = CopyWindowToDIB(window, mode); };
@@ -442,7 +442,7 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
             EXPECT_TRUE(r.faulted) << "a run without a fault captures";
             return left;
         }
-        left.globalBlocks = 1;
+        left[sim::Resource::GlobalBlocks] = 1;
         Dib dib = ReadDib(block);
         EXPECT_EQ(dib.header.biWidth, 300);
         EXPECT_EQ(dib.header.biHeight, 200);
@@ -464,7 +464,7 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
             EXPECT_TRUE(system || standard);
         }
         if (r.faulted) {
-            survived.insert(r.failedCall);
+            survived.insert(*r.failedCall);
         }
         return left;
     };
@@ -481,17 +481,18 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
 // itself: the default palette serves), the completion of the header (the block is sized
 // from the bitmap) and the realizing of a palette (which changes nothing in the DIB).
 TEST_F(CaptureTest, EveryFaultOnATrueColourDisplay) {
-    const std::set<std::string> expected = {"GetDC", "GetDIBits", "GetDeviceCaps",
-                                            "RealizePalette"};
+    const std::set<sim::Op> expected = {sim::Op::GetDC, sim::Op::GetDIBits, sim::Op::GetDeviceCaps,
+                                        sim::Op::RealizePalette};
     EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}), 2, 24),
               expected);
 }
 
 TEST_F(CaptureTest, EveryFaultOnAPaletteDisplay) {
     UseDisplay(8, 256, 20);
-    const std::set<std::string> expected = {
-        "CreatePalette", "GetDC",       "GetDIBits",  "GetSystemPaletteEntries",
-        "GetDeviceCaps", "GlobalAlloc", "GlobalLock", "RealizePalette"};
+    const std::set<sim::Op> expected = {sim::Op::CreatePalette, sim::Op::GetDC,
+                                        sim::Op::GetDIBits,     sim::Op::GetSystemPaletteEntries,
+                                        sim::Op::GetDeviceCaps, sim::Op::GlobalAlloc,
+                                        sim::Op::GlobalLock,    sim::Op::RealizePalette};
     EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), 1, 8), expected);
 }
 

@@ -173,9 +173,9 @@ protected:
     // Nothing of a save is left open or locked, and the DIB is still there.
     void ExpectNothingLeft(HGLOBAL dib) {
         sim::Resources r = sim::Outstanding();
-        EXPECT_EQ(r.openFiles, 0);
-        EXPECT_EQ(r.lockedBlocks, 0);
-        EXPECT_EQ(r.globalBlocks, dib != nullptr ? 1 : 0);
+        EXPECT_EQ(r[sim::Resource::OpenFiles], 0);
+        EXPECT_EQ(r[sim::Resource::GlobalLocks], 0);
+        EXPECT_EQ(r[sim::Resource::GlobalBlocks], dib != nullptr ? 1 : 0);
     }
 };
 
@@ -259,7 +259,7 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
     const Bytes old = {'o', 'l', 'd'};
     struct Case {
         const char* what;
-        const char* failOp; // nullptr: no fault
+        std::optional<sim::Op> failOp; // none: no fault
         unsigned failAt;
         bool nullHandle;
         BitmapInfoHeader header;
@@ -268,21 +268,22 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
         std::optional<Bytes> file; // nullopt: the old file untouched
     };
     const Case cases[] = {
-        {"null handle", nullptr, 0, true, Header(24, 3, 2), 64, 20, std::nullopt},
-        {"cannot create", "CreateFileA", 1, false, Header(24, 3, 2), 64, 4, std::nullopt},
-        {"cannot lock", "GlobalLock", 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
+        {"null handle", std::nullopt, 0, true, Header(24, 3, 2), 64, 20, std::nullopt},
+        {"cannot create", sim::Op::CreateFileA, 1, false, Header(24, 3, 2), 64, 4, std::nullopt},
+        {"cannot lock", sim::Op::GlobalLock, 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
         {"another header kind",
-         nullptr,
+         std::nullopt,
          0,
          false,
          {12, 3, 2, 1, 24, 0, 0, 0, 0, 0, 0},
          64,
          0,
          Bytes{}},
-        {"header claims more than the block", nullptr, 0, false, Header(24, 3, 3), 64, 3, Bytes{}},
-        {"colour count above 16383", nullptr, 0, false, Header(8, 1, 1, 0, 20000), 1 << 17, 3,
+        {"header claims more than the block", std::nullopt, 0, false, Header(24, 3, 3), 64, 3,
          Bytes{}},
-        {"block size unknown", "GlobalSize", 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
+        {"colour count above 16383", std::nullopt, 0, false, Header(8, 1, 1, 0, 20000), 1 << 17, 3,
+         Bytes{}},
+        {"block size unknown", sim::Op::GlobalSize, 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,8 +291,8 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
         sim::PutDiskFile(kFile, old);
         HGLOBAL dib = c.nullHandle ? nullptr : MakeDib(c.header, c.blockSize);
         Bytes before = dib != nullptr ? BlockBytes(dib) : Bytes{};
-        if (c.failOp != nullptr) {
-            sim::FailCall(c.failOp, c.failAt);
+        if (c.failOp) {
+            sim::FailCall(*c.failOp, c.failAt);
         }
         EXPECT_EQ(SaveDIB(dib, kFile), c.result);
         EXPECT_EQ(sim::DiskFile(kFile), c.file.has_value() ? *c.file : old);
@@ -312,7 +313,7 @@ TEST_F(SaveDibTest, NullHandleTouchesNoFile) {
 TEST_F(SaveDibTest, FailedWriteStopsAtTheShortChunkAndKeepsWhatWasWritten) {
     // 14 + 65534: the file header, then two chunks; the second one comes up short.
     HGLOBAL dib = MakeDib(Header(8, 1, 1, 1, 1, 65534 - 44), 65534);
-    sim::FailCall("WriteFile", 3);
+    sim::FailCall(sim::Op::WriteFile, 3);
     EXPECT_EQ(SaveDIB(dib, kFile), 4);
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{14, 32767, 32767}));
     auto file = sim::DiskFile(kFile);
@@ -323,7 +324,7 @@ TEST_F(SaveDibTest, FailedWriteStopsAtTheShortChunkAndKeepsWhatWasWritten) {
 
 TEST_F(SaveDibTest, FailedFileHeaderWriteFailsTheSave) {
     HGLOBAL dib = MakeDib(Header(24, 3, 2), 64);
-    sim::FailCall("WriteFile", 1);
+    sim::FailCall(sim::Op::WriteFile, 1);
     EXPECT_EQ(SaveDIB(dib, kFile), 4);
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{14}));
     EXPECT_EQ(sim::DiskFile(kFile)->size(), 7u);
@@ -358,14 +359,14 @@ TEST_F(SaveDibTest, EveryFaultGivesItsCodeAndLeavesNothingOpen) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(file, saved);
             EXPECT_EQ(BlockBytes(dib), savedBlock);
-        } else if (r.Failed("CreateFileA")) {
+        } else if (r.Failed(sim::Op::CreateFileA)) {
             EXPECT_EQ(result, 4);
             EXPECT_EQ(file, old);
-        } else if (r.Failed("GlobalLock") || r.Failed("GlobalSize")) {
+        } else if (r.Failed(sim::Op::GlobalLock) || r.Failed(sim::Op::GlobalSize)) {
             EXPECT_EQ(result, 3);
             EXPECT_TRUE(file.empty());
             EXPECT_EQ(BlockBytes(dib), before);
-        } else if (r.Failed("WriteFile")) {
+        } else if (r.Failed(sim::Op::WriteFile)) {
             EXPECT_EQ(result, 4);
             EXPECT_LT(file.size(), saved.size());
             EXPECT_EQ(file,
@@ -386,7 +387,7 @@ TEST(WriteFileInChunks, ReturnsTheCountOrZero) {
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{32767, 32767, 4466}));
     EXPECT_EQ(sim::DiskFile("a"), data);
 
-    sim::FailCall("WriteFile", 2);
+    sim::FailCall(sim::Op::WriteFile, 2);
     EXPECT_EQ(qv::bitmaps::WriteFileInChunks(file, data.data(), 70000), 0u);
     EXPECT_EQ(sim::WriteRequests().size(), 5u);
     EXPECT_EQ(qv::bitmaps::WriteFileInChunks(file, data.data(), 0), 0u);
@@ -397,7 +398,7 @@ TEST(DestroyDib, ReleasesTheBlockAndAlwaysReturnsZero) {
     sim::Reset();
     HGLOBAL dib = MakeDib(Header(24, 3, 2), 64);
     EXPECT_EQ(DestroyDIB(dib), 0);
-    EXPECT_EQ(sim::Outstanding().globalBlocks, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::GlobalBlocks], 0);
     EXPECT_EQ(DestroyDIB(dib), 0); // no longer a block
     EXPECT_EQ(DestroyDIB(nullptr), 0);
 }

@@ -202,7 +202,7 @@ TEST(SimpleDialog, TheOwnerIsDisabledByThePlatformAndEnabledAgain) {
     EXPECT_EQ(SimpleDialog(host.a, 0, kExample, "x"), 1);
     EXPECT_EQ(sim::DialogRuns()[0].owner, host.a);
     EXPECT_TRUE(host.AllEnabled());
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
 }
 
 TEST(SimpleDialog, TheEarlierActiveWindowComesBackOnlyWhenTheDialogWasActive) {
@@ -248,24 +248,25 @@ TEST(SimpleDialog, FailureRows) {
         uint32_t lastError;
         bool dialogRan;
     } cases[] = {
-        {"the icon cannot be loaded", [] { sim::FailCall("LoadIconA"); }, kExample, 0x20, nullptr,
-         0, 1814, false},
-        {"no text buffer", [] { sim::FailCall("malloc", 1); }, kExample, 0x20, nullptr, 0, 8,
+        {"the icon cannot be loaded", [] { sim::FailCall(sim::Op::LoadIconA); }, kExample, 0x20,
+         nullptr, 0, 1814, false},
+        {"no text buffer", [] { sim::FailCall(sim::Op::malloc, 1); }, kExample, 0x20, nullptr, 0, 8,
          false},
         {"fewer than 3 fields", [] {}, "Title\bMessage", 0x20, nullptr, 0, kSeed, false},
-        {"no field table", [] { sim::FailCall("malloc", 2); }, kExample, 0, nullptr, 0, 8, false},
-        {"no template block", [] { sim::FailCall("malloc", 3); }, kExample, 0, nullptr, 0, 8,
+        {"no field table", [] { sim::FailCall(sim::Op::malloc, 2); }, kExample, 0, nullptr, 0, 8,
+         false},
+        {"no template block", [] { sim::FailCall(sim::Op::malloc, 3); }, kExample, 0, nullptr, 0, 8,
          false},
         {"too many controls", [] {}, tooManyControls, 0x10, nullptr, 0, kSeed, false},
-        {"the dialog cannot be created", [] { sim::FailCall("DialogBoxIndirectParamA"); }, kExample,
-         0, nullptr, -1, 14, false},
+        {"the dialog cannot be created", [] { sim::FailCall(sim::Op::DialogBoxIndirectParamA); },
+         kExample, 0, nullptr, -1, 14, false},
         {"an invalid owner", [] {}, kExample, 0, reinterpret_cast<HWND>(0x7777770), 0, 1400, false},
-        {"a control cannot be created", [] { sim::FailCall("CreateWindowExA", 2); }, kExample, 0,
-         nullptr, -1, 14, true},
-        {"no device context for the message", [] { sim::FailCall("GetDC", 1); }, kExample, 0x40,
+        {"a control cannot be created", [] { sim::FailCall(sim::Op::CreateWindowExA, 2); },
+         kExample, 0, nullptr, -1, 14, true},
+        {"no device context for the message", [] { sim::FailCall(sim::Op::GetDC, 1); }, kExample,
+         0x40, nullptr, 0, kSeed, true},
+        {"no device context for a label", [] { sim::FailCall(sim::Op::GetDC, 3); }, kExample, 0,
          nullptr, 0, kSeed, true},
-        {"no device context for a label", [] { sim::FailCall("GetDC", 3); }, kExample, 0, nullptr,
-         0, kSeed, true},
     };
     for (const Case& c : cases) {
         sim::Reset();
@@ -287,7 +288,7 @@ TEST(SimpleDialog, FailureRows) {
 TEST(SimpleDialog, AFailedLayoutEndsTheDialogWhenShownAndEnablesAtDestruction) {
     Host host;
     sim::QueueDialogScript({sim::Press(1)});
-    sim::FailCall("GetDC");
+    sim::FailCall(sim::Op::GetDC);
     EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 0);
     const sim::DialogRun& run = sim::DialogRuns()[0];
     EXPECT_EQ(Messages(run), (std::vector<uint32_t>{qv::sys::kWmSetFont, qv::sys::kWmInitDialog,
@@ -309,7 +310,7 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     int result = 0;
     std::string shown; // the message as the dialog showed it
     unsigned formatFailuresRetried = 0;
-    std::set<std::string> forced;
+    std::set<sim::Op> forced;
 
     qvtest::FaultSweep sweep;
     sweep.prepare = [&] {
@@ -324,7 +325,9 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     };
     sweep.run = [&] { result = SimpleDialog(owner, 0x20, "T\bM%s\bA\bB", argument.c_str()); };
     sweep.check = [&](const qvtest::FaultRun& r) {
-        forced.insert(r.failedCall);
+        if (r.faulted) {
+            forced.insert(*r.failedCall);
+        }
         const bool ran = !sim::DialogRuns().empty();
         const bool restored = sim::SetActiveWindowCalls() == std::vector<HWND>{owner};
         // Whatever failed, the library's last word on a window it disabled is to enable it.
@@ -342,12 +345,12 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
             EXPECT_EQ(shown, message);
             EXPECT_TRUE(restored);
             EXPECT_EQ(lastEnable.count(other), 1u) << "the other window was disabled meanwhile";
-        } else if (r.Failed("malloc") || r.Failed("_vscprintf")) {
+        } else if (r.Failed(sim::Op::malloc) || r.Failed(sim::Op::_vscprintf)) {
             // A working buffer, or the length of a text the formatter did not produce.
             EXPECT_EQ(result, 0);
             EXPECT_EQ(r.lastError, 8u);
             EXPECT_FALSE(ran);
-        } else if (r.Failed("_vsnprintf")) {
+        } else if (r.Failed(sim::Op::_vsnprintf)) {
             // Into the first buffer, which is too short anyway, a failure is one more short
             // buffer; into one with room it is the formatter's own failure.
             if (result != 0) {
@@ -359,47 +362,50 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
                 EXPECT_EQ(r.lastError, 8u);
                 EXPECT_FALSE(ran);
             }
-        } else if (r.Failed("LoadIconA")) {
+        } else if (r.Failed(sim::Op::LoadIconA)) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(r.lastError, kNameNotFound);
             EXPECT_FALSE(ran);
-        } else if (r.Failed("DialogBoxIndirectParamA") || r.Failed("CreateWindowExA")) {
+        } else if (r.Failed(sim::Op::DialogBoxIndirectParamA) ||
+                   r.Failed(sim::Op::CreateWindowExA)) {
             EXPECT_EQ(result, -1) << "the platform's failure value, unchanged";
             EXPECT_EQ(r.lastError, kOutOfMemory);
             EXPECT_TRUE(restored);
-        } else if (r.Failed("GetDC")) {
+        } else if (r.Failed(sim::Op::GetDC)) {
             // No context to measure in: ended with 0 as soon as it was shown.
             EXPECT_EQ(result, 0);
             EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
             EXPECT_EQ(shown, "(not shown)");
             EXPECT_TRUE(ran && sim::DialogRuns()[0].shown);
-        } else if (r.Failed("SetWindowLongPtrA")) {
+        } else if (r.Failed(sim::Op::SetWindowLongPtrA)) {
             // The dialog cannot find its state after WM_INITDIALOG and answers nothing: the
             // press is lost and the script runs out.
             EXPECT_EQ(result, sim::kScriptRanOut);
             EXPECT_EQ(r.lastError, kInvalidWindow);
-        } else if (r.Failed("GetWindowLongPtrA")) {
+        } else if (r.Failed(sim::Op::GetWindowLongPtrA)) {
             // One message goes unanswered; when it is the press, the script runs out.
             EXPECT_TRUE(result == 1 || result == sim::kScriptRanOut) << result;
             EXPECT_EQ(r.lastError, kInvalidWindow);
-        } else if (r.Failed("EndDialog")) {
+        } else if (r.Failed(sim::Op::EndDialog)) {
             EXPECT_EQ(result, sim::kScriptRanOut) << "the press ended nothing";
             EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
-        } else if (r.Failed("EnableWindow")) {
+        } else if (r.Failed(sim::Op::EnableWindow)) {
             // The platform did not enable a window again: that one stays disabled.
             EXPECT_EQ(result, 1);
-            left.disabledWindows = Enabled(other) ? 0 : 1;
-        } else if (r.Failed("GetActiveWindow") || r.Failed("SetActiveWindow") ||
-                   r.Failed("SetWindowTextA") || r.Failed("SetDlgItemTextA") ||
-                   r.Failed("GetWindowRect") || r.Failed("GetClientRect") ||
-                   r.Failed("GetTextExtentPointA") || r.Failed("MapDialogRect") ||
-                   r.Failed("SetWindowPos") || r.Failed("SendDlgItemMessageA") ||
-                   r.Failed("GetDlgItem") || r.Failed("EnumWindows") ||
-                   r.Failed("GetWindowThreadProcessId") || r.Failed("IsWindowEnabled")) {
+            left[sim::Resource::DisabledWindows] = Enabled(other) ? 0 : 1;
+        } else if (r.Failed(sim::Op::GetActiveWindow) || r.Failed(sim::Op::SetActiveWindow) ||
+                   r.Failed(sim::Op::SetWindowTextA) || r.Failed(sim::Op::SetDlgItemTextA) ||
+                   r.Failed(sim::Op::GetWindowRect) || r.Failed(sim::Op::GetClientRect) ||
+                   r.Failed(sim::Op::GetTextExtentPointA) || r.Failed(sim::Op::MapDialogRect) ||
+                   r.Failed(sim::Op::SetWindowPos) || r.Failed(sim::Op::SendDlgItemMessageA) ||
+                   r.Failed(sim::Op::GetDlgItem) || r.Failed(sim::Op::EnumWindows) ||
+                   r.Failed(sim::Op::GetWindowThreadProcessId) ||
+                   r.Failed(sim::Op::IsWindowEnabled)) {
             // Results the library does not examine: the dialog still answers the press.
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(r.lastError, r.Failed("GetWindowThreadProcessId") ? kInvalidWindow
-                                                                        : qvtest::kSeededLastError);
+            EXPECT_EQ(r.lastError, r.Failed(sim::Op::GetWindowThreadProcessId)
+                                       ? kInvalidWindow
+                                       : qvtest::kSeededLastError);
         } else {
             ADD_FAILURE() << "a call SimpleDialog is not known to make";
         }
@@ -411,31 +417,31 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     if (HasFailure()) {
         return; // the sweep stopped at the run that failed
     }
-    for (const char* op : {"malloc",
-                           "LoadIconA",
-                           "_vsnprintf",
-                           "_vscprintf",
-                           "GetActiveWindow",
-                           "DialogBoxIndirectParamA",
-                           "CreateWindowExA",
-                           "GetWindowLongPtrA",
-                           "SetWindowLongPtrA",
-                           "SetWindowTextA",
-                           "SetDlgItemTextA",
-                           "GetWindowRect",
-                           "GetClientRect",
-                           "GetDC",
-                           "GetTextExtentPointA",
-                           "MapDialogRect",
-                           "SetWindowPos",
-                           "SendDlgItemMessageA",
-                           "GetDlgItem",
-                           "EnumWindows",
-                           "GetWindowThreadProcessId",
-                           "IsWindowEnabled",
-                           "EnableWindow",
-                           "EndDialog",
-                           "SetActiveWindow"}) {
+    for (sim::Op op : {sim::Op::malloc,
+                       sim::Op::LoadIconA,
+                       sim::Op::_vsnprintf,
+                       sim::Op::_vscprintf,
+                       sim::Op::GetActiveWindow,
+                       sim::Op::DialogBoxIndirectParamA,
+                       sim::Op::CreateWindowExA,
+                       sim::Op::GetWindowLongPtrA,
+                       sim::Op::SetWindowLongPtrA,
+                       sim::Op::SetWindowTextA,
+                       sim::Op::SetDlgItemTextA,
+                       sim::Op::GetWindowRect,
+                       sim::Op::GetClientRect,
+                       sim::Op::GetDC,
+                       sim::Op::GetTextExtentPointA,
+                       sim::Op::MapDialogRect,
+                       sim::Op::SetWindowPos,
+                       sim::Op::SendDlgItemMessageA,
+                       sim::Op::GetDlgItem,
+                       sim::Op::EnumWindows,
+                       sim::Op::GetWindowThreadProcessId,
+                       sim::Op::IsWindowEnabled,
+                       sim::Op::EnableWindow,
+                       sim::Op::EndDialog,
+                       sim::Op::SetActiveWindow}) {
         EXPECT_EQ(forced.count(op), 1u) << op << " was never failed";
     }
 }
@@ -464,8 +470,8 @@ TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {
     ASSERT_EQ(sim::DialogRuns().size(), 2u);
     EXPECT_TRUE(sim::DialogRuns()[1].ignored.empty());
     EXPECT_TRUE(host.AllEnabled());
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
-    EXPECT_EQ(sim::Outstanding().windows, 4);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::Windows], 4);
 }
 
 TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {
@@ -474,7 +480,7 @@ TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {
     EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 7) << "what EndDialog was given";
     // The platform destroyed the window before returning: the cleanup must not use the
     // handle again (a later window could have it by then).
-    EXPECT_EQ(sim::FallibleCalls("DestroyWindow"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::DestroyWindow), 0u);
     EXPECT_TRUE(host.AllEnabled()) << "enabled on WM_DESTROY";
 }
 

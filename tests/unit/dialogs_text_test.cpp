@@ -203,13 +203,14 @@ TEST(DialogFormat, TheBufferDoublesUntilTheTextFits) {
     };
     for (const Case& c : cases) {
         sim::Reset();
-        long blocks = sim::Outstanding().heapBlocks;
+        long blocks = sim::Outstanding()[sim::Resource::HeapBlocks];
         std::string expected(c.length, 'x');
         char* text = Format("%s", expected.c_str());
         ASSERT_NE(text, nullptr) << c.length;
         EXPECT_EQ(std::string(text), expected);
         EXPECT_EQ(sim::FormatSizes(), c.sizes) << c.length;
-        EXPECT_EQ(sim::Outstanding().heapBlocks, blocks + 1) << "only the last buffer is kept";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], blocks + 1)
+            << "only the last buffer is kept";
         FreeMemory(text);
     }
 }
@@ -218,28 +219,28 @@ TEST(DialogFormat, FailuresSetNotEnoughMemoryAndLeaveNoBuffer) {
     struct Case {
         const char* name;
         size_t length;
-        const char* op;
+        sim::Op op;
         unsigned n;
         bool persistent;
         std::vector<size_t> sizes;
     } cases[] = {
-        {"the first buffer", 10, "malloc", 1, false, {}},
-        {"the second buffer", 200, "malloc", 2, false, {128}},
+        {"the first buffer", 10, sim::Op::malloc, 1, false, {}},
+        {"the second buffer", 200, sim::Op::malloc, 2, false, {128}},
         // The text fits, so a -1 is an error: it fails at once instead of doubling.
-        {"a formatter error is not a short buffer", 10, "_vsnprintf", 1, false, {128}},
-        {"an error that lasts, on a long text", 200, "_vsnprintf", 1, true, {128, 256}},
-        {"an error found when asking for the length", 200, "_vscprintf", 1, false, {128}},
+        {"a formatter error is not a short buffer", 10, sim::Op::_vsnprintf, 1, false, {128}},
+        {"an error that lasts, on a long text", 200, sim::Op::_vsnprintf, 1, true, {128, 256}},
+        {"an error found when asking for the length", 200, sim::Op::_vscprintf, 1, false, {128}},
     };
     for (const Case& c : cases) {
         sim::Reset();
-        long blocks = sim::Outstanding().heapBlocks;
+        long blocks = sim::Outstanding()[sim::Resource::HeapBlocks];
         sim::FailCall(c.op, c.n, c.persistent);
         qv::sys::SetLastError(0xdeadbeef);
         std::string text(c.length, 'y');
         EXPECT_EQ(Format("%s", text.c_str()), nullptr) << c.name;
         EXPECT_EQ(qv::sys::GetLastError(), 8u) << c.name;
         EXPECT_EQ(sim::FormatSizes(), c.sizes) << c.name;
-        EXPECT_EQ(sim::Outstanding().heapBlocks, blocks) << c.name;
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], blocks) << c.name;
     }
 }
 

@@ -84,7 +84,7 @@ TEST(ErrorText, PlatformTextCopiedWithItsLineEndAndReleased) {
     EXPECT_EQ(request.flags, 0x1100u);
     EXPECT_EQ(request.language, 0x400u);
     EXPECT_EQ(request.id, 2u);
-    EXPECT_EQ(qv::sim::Outstanding().localBlocks, 0);
+    EXPECT_EQ(qv::sim::Outstanding()[qv::sim::Resource::LocalBlocks], 0);
 }
 
 TEST(ErrorText, LongTextCutAt255) {
@@ -95,7 +95,7 @@ TEST(ErrorText, LongTextCutAt255) {
     std::string got = XPGetErrorString(77);
     EXPECT_EQ(got.size(), 255u);
     EXPECT_EQ(got.back(), 'E');
-    EXPECT_EQ(qv::sim::Outstanding().localBlocks, 0);
+    EXPECT_EQ(qv::sim::Outstanding()[qv::sim::Resource::LocalBlocks], 0);
 }
 
 TEST(ErrorText, NumberedFallbackWhenThereIsNoText) {
@@ -103,7 +103,7 @@ TEST(ErrorText, NumberedFallbackWhenThereIsNoText) {
     EXPECT_STREQ(XPGetErrorString(2), "Windows Error #2");
     EXPECT_STREQ(XPGetErrorString(-2147287021), "Windows Error #-2147287021");
     qv::sim::SetMessageText(5, "Access is denied.\r\n");
-    qv::sim::FailCall("FormatMessageA");
+    qv::sim::FailCall(qv::sim::Op::FormatMessageA);
     EXPECT_STREQ(XPGetErrorString(5), "Windows Error #5");
 }
 

@@ -117,7 +117,7 @@ TEST_F(Unc, ConversionRows) {
         EXPECT_EQ(out.bytes[c.size - 1], '\0');
         EXPECT_TRUE(out.UntouchedFrom(c.size)) << c.path << " in " << c.size;
         EXPECT_EQ(qv::sys::GetLastError(), 0xdeadbeefu);
-        EXPECT_EQ(sim::Outstanding().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], before[sim::Resource::HeapBlocks]);
     }
     for (const sim::ProviderCall& call : sim::ProviderCalls()) {
         EXPECT_TRUE(call.live);
@@ -131,7 +131,7 @@ TEST_F(Unc, AUncPathIsCopiedWithoutTheProviderOrAnAllocation) {
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("\\\\srv\\share", out.bytes, 8));
     EXPECT_EQ(std::string(out.bytes, 8), std::string("\\\\srv\\s\0", 8));
     EXPECT_TRUE(sim::ProviderCalls().empty());
-    EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::malloc), 0u);
     // But the provider is made ready first.
     EXPECT_NE(Provider().module, nullptr);
 }
@@ -180,12 +180,12 @@ TEST_F(Unc, AProviderThatCannotBeMadeReadyLeavesTheOutputAndTheSlotAndIsTriedAga
     };
     const Case cases[] = {
         {"no mpr.dll", [] { sim::RemoveModule(SystemMpr()); }},
-        {"load fails", [] { sim::FailCall("LoadLibraryExA", 1, true); }},
-        {"no system directory", [] { sim::FailCall("GetSystemDirectoryA", 1, true); }},
+        {"load fails", [] { sim::FailCall(sim::Op::LoadLibraryExA, 1, true); }},
+        {"no system directory", [] { sim::FailCall(sim::Op::GetSystemDirectoryA, 1, true); }},
         {"system directory too long",
          [] { sim::SetSystemDirectory("C:\\" + std::string(300, 'd')); }},
         {"function missing", [] { sim::AddModule("mpr.dll", {"WNetGetConnectionA"}); }},
-        {"lookup fails", [] { sim::FailCall("GetProcAddress", 1, true); }},
+        {"lookup fails", [] { sim::FailCall(sim::Op::GetProcAddress, 1, true); }},
     };
     for (const Case& c : cases) {
         sim::Reset();
@@ -197,13 +197,14 @@ TEST_F(Unc, AProviderThatCannotBeMadeReadyLeavesTheOutputAndTheSlotAndIsTriedAga
         EXPECT_TRUE(out.UntouchedFrom(0)) << c.what;
         EXPECT_EQ(Provider().module, nullptr) << c.what;
         EXPECT_EQ(Provider().getUniversalName, nullptr) << c.what;
-        EXPECT_EQ(sim::Outstanding().modules, 0) << c.what << ": a failed load is released";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::Modules], 0)
+            << c.what << ": a failed load is released";
         EXPECT_TRUE(sim::ProviderCalls().empty());
-        EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::malloc), 0u);
     }
     // Once the platform is well again the next conversion loads it.
     sim::Reset();
-    sim::FailCall("LoadLibraryExA");
+    sim::FailCall(sim::Op::LoadLibraryExA);
     Output out;
     EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
@@ -218,12 +219,12 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
         uint32_t lastError; // 0: as seeded
     };
     const Case cases[] = {
-        {"no answer buffer", [] { sim::FailCall("malloc"); }, 8},
-        {"no computer name", [] { sim::FailCall("GetComputerNameA"); }, 0},
+        {"no answer buffer", [] { sim::FailCall(sim::Op::malloc); }, 8},
+        {"no computer name", [] { sim::FailCall(sim::Op::GetComputerNameA); }, 0},
         {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); }, 111},
         {"no network", [] { sim::FailProvider(1222); }, 0},
         {"invalid path", [] { sim::FailProvider(123); }, 0},
-        {"provider fails", [] { sim::FailCall("WNetGetUniversalNameA"); }, 0},
+        {"provider fails", [] { sim::FailCall(sim::Op::WNetGetUniversalNameA); }, 0},
         {"answer too large", [] { sim::MapNetworkDrive('C', "\\\\s\\" + std::string(1200, 'x')); },
          0},
     };
@@ -258,7 +259,7 @@ TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
     Output out;
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("q:name", out.bytes, 64));
     EXPECT_STREQ(out.bytes, "\\\\HOST\\q$\\");
-    EXPECT_EQ(sim::Outstanding().heapBlocks, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], 0);
 }
 
 TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
@@ -292,12 +293,13 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
         };
         sweep.run = [&] { converted = ConvertDOSFilenameToUNCFilename(c.path, out.bytes, 64); };
         sweep.check = [&](const qvtest::FaultRun& r) {
-            const bool readying = r.Failed("GetSystemDirectoryA") || r.Failed("LoadLibraryExA") ||
-                                  r.Failed("GetProcAddress");
+            const bool readying = r.Failed(sim::Op::GetSystemDirectoryA) ||
+                                  r.Failed(sim::Op::LoadLibraryExA) ||
+                                  r.Failed(sim::Op::GetProcAddress);
             EXPECT_EQ(Provider().module == nullptr, readying) << "kept once it is ready";
             EXPECT_EQ(Provider().module == nullptr, Provider().getUniversalName == nullptr);
             sim::Resources left;
-            left.modules = readying ? 0 : 1;
+            left[sim::Resource::Modules] = readying ? 0 : 1;
             if (!r.faulted) {
                 EXPECT_TRUE(converted);
                 EXPECT_STREQ(out.bytes, c.expected);
@@ -307,9 +309,10 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_FALSE(converted);
             if (readying) {
                 EXPECT_TRUE(out.UntouchedFrom(0));
-                EXPECT_EQ(r.lastError, r.Failed("LoadLibraryExA")   ? kModNotFound
-                                       : r.Failed("GetProcAddress") ? kProcNotFound
-                                                                    : qvtest::kSeededLastError);
+                EXPECT_EQ(r.lastError, r.Failed(sim::Op::LoadLibraryExA) ? kModNotFound
+                                       : r.Failed(sim::Op::GetProcAddress)
+                                           ? kProcNotFound
+                                           : qvtest::kSeededLastError);
                 return left;
             }
             // Once the provider is ready: the empty string and nothing else written.
@@ -317,9 +320,10 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_EQ(out.bytes[63], '\0');
             EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'));
             EXPECT_TRUE(out.UntouchedFrom(64));
-            if (r.Failed("malloc")) {
+            if (r.Failed(sim::Op::malloc)) {
                 EXPECT_EQ(r.lastError, kNotEnoughMemory);
-            } else if (r.Failed("WNetGetUniversalNameA") || r.Failed("GetComputerNameA")) {
+            } else if (r.Failed(sim::Op::WNetGetUniversalNameA) ||
+                       r.Failed(sim::Op::GetComputerNameA)) {
                 EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
             } else {
                 ADD_FAILURE() << "a call the conversion is not known to make";

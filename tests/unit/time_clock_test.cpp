@@ -23,9 +23,9 @@ TEST(Clock, OneProcessorUsesTheCounterWithoutAskingTheShell) {
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 2.5);
     EXPECT_TRUE(sim::VersionRequests().empty());
     EXPECT_EQ(sim::SystemInfoCalls(), 1u);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceFrequency"), 1u);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter"), 1u);
-    EXPECT_EQ(sim::FallibleCalls("SystemTimeToFileTime"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceFrequency), 1u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter), 1u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::SystemTimeToFileTime), 0u);
 }
 
 TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
@@ -50,17 +50,17 @@ TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
         EXPECT_DOUBLE_EQ(XPGetCurrentTime(), expected);
         EXPECT_EQ(sim::VersionRequests().size(), 2u) << "asked afresh";
         EXPECT_EQ(sim::SystemInfoCalls(), 2u);
-        EXPECT_EQ(sim::FallibleCalls("QueryPerformanceFrequency"), c.counter ? 2u : 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceFrequency), c.counter ? 2u : 0u);
     }
 }
 
 TEST(Clock, AFailingCounterCallFallsBackToTheWallClock) {
     sim::SetFileTime(kOneSecond);
     sim::SetPerformanceCounter(123);
-    sim::FailCall("QueryPerformanceFrequency");
+    sim::FailCall(sim::Op::QueryPerformanceFrequency);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.999936);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter"), 0u) << "frequency first";
-    sim::FailCall("QueryPerformanceCounter");
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter), 0u) << "frequency first";
+    sim::FailCall(sim::Op::QueryPerformanceCounter);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.999936);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 123.0 / 10000000.0);
 }
@@ -80,14 +80,14 @@ TEST(Clock, WallClockArithmetic) {
 }
 
 TEST(Clock, TheWallClockGoesThroughTheSystemTime) {
-    sim::FailCall("QueryPerformanceFrequency", 1, true);
+    sim::FailCall(sim::Op::QueryPerformanceFrequency, 1, true);
     // The record keeps milliseconds: 0.9999999 s reads as 0.999 s.
     sim::SetFileTime(kOneSecond - 1);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), qv::time::WallClockSeconds(9990000));
     sim::SetFileTime(k2001 + 1234 * 10000);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), qv::time::WallClockSeconds(k2001 + 1234 * 10000));
     // A conversion that fails leaves a reading of 0, not an indeterminate one.
-    sim::FailCall("SystemTimeToFileTime");
+    sim::FailCall(sim::Op::SystemTimeToFileTime);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.0);
 }
 

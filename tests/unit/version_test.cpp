@@ -31,7 +31,7 @@ TEST(VersionQueries, EveryRowOfTheTableThroughThePlatform) {
         qv::sim::Reset();
         qv::sim::SetVersion(c.id, c.major, c.minor);
         if (c.fails) {
-            qv::sim::FailCall("GetVersionExA", 1, true);
+            qv::sim::FailCall(qv::sim::Op::GetVersionExA, 1, true);
         }
         SCOPED_TRACE(testing::Message() << "id " << c.id << " " << c.major << "." << c.minor
                                         << (c.fails ? " (request fails)" : ""));
