@@ -17,7 +17,7 @@
 #include "dialogs/dialog_text.h"
 #include <qvsim/sim.h>
 
-#include "../tests/support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 #include "fuzz_input.h"
 
 #include <map>

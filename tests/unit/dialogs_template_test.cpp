@@ -1,6 +1,6 @@
 #include <qvcore/dialogs.h>
 
-#include "support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "dialogs/simple_dialog.h"
 #include <qvsim/sim.h>
 
-#include "support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 
 #include <qvcore/memory.h>
 

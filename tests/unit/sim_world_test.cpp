@@ -171,4 +171,49 @@ TEST(SimulatedDisk, AFileAddedForTheSearchIsTheOneThatIsWritten) {
     EXPECT_EQ(sim::Outstanding()[sim::Resource::OpenFiles], 0);
 }
 
+intptr_t QV_CALLBACK IgnoringProc(HWND, uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
+// The dialog manager reads templates with the tests' reader: a resource identifier for a
+// text is kept as "#<n>", an atom as its class, and the extended form is refused.
+TEST(SimulatedDialogManager, ReadsWhatTheReaderReadsAndRefusesTheRest) {
+    alignas(4) const uint16_t plain[] = {
+        0,      0,
+        0,      0,
+        1,      10,
+        20,     30,
+        40,     0,
+        0,      'T',
+        0, // the dialog: 1 control, no font
+        0, // to the control's 4-byte boundary
+        0,      0x5000,
+        0,      0,
+        1,      2,
+        3,      4,
+        9, // WS_CHILD | WS_VISIBLE, id 9
+        0xFFFF, sys::kStaticClassAtom,
+        0xFFFF, 7,
+        0, // class, text, creation data
+    };
+    EXPECT_EQ(sys::DialogBoxIndirectParamA(nullptr, plain, nullptr, &IgnoringProc, 0),
+              sim::kScriptRanOut);
+    ASSERT_EQ(sim::DialogRuns().size(), 1u);
+    const sim::DialogRun& run = sim::DialogRuns()[0];
+    EXPECT_EQ(run.title, "T");
+    EXPECT_EQ(run.cx, 30);
+    ASSERT_EQ(run.items.size(), 1u);
+    EXPECT_EQ(run.items[0].className, "Static");
+    EXPECT_EQ(run.items[0].text, "#7");
+    EXPECT_EQ(run.items[0].style, sys::kWsChild | sys::kWsVisible);
+    EXPECT_EQ(run.items[0].id, 9);
+
+    alignas(4) const uint16_t extended[] = {1, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    sys::SetLastError(0);
+    EXPECT_EQ(sys::DialogBoxIndirectParamA(nullptr, extended, nullptr, &IgnoringProc, 0), -1);
+    EXPECT_EQ(sys::GetLastError(), sys::kErrorResourceDataNotFound);
+    EXPECT_EQ(sim::DialogRuns().size(), 1u);
+    EXPECT_EQ(sim::Outstanding()[Resource::Windows], 0);
+}
+
 } // namespace
