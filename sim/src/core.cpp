@@ -23,14 +23,15 @@ sys::OsVersionInfo VersionRecord(uint32_t platformId, uint32_t major, uint32_t m
 }
 
 struct CoreState {
-    sys::OsVersionInfo version = VersionRecord(2, 6, 1, 7601);
+    sys::OsVersionInfo version = VersionRecord(sys::kVerPlatformWin32Nt, 6, 1, 7601);
     std::vector<sys::OsVersionInfo> versionRequests;
     std::map<uint32_t, std::string> messages = {
-        {0, "The operation completed successfully.\r\n"},
-        {2, "The system cannot find the file specified.\r\n"},
-        {3, "The system cannot find the path specified.\r\n"},
-        {5, "Access is denied.\r\n"},
-        {8, "Not enough memory resources are available to process this command.\r\n"},
+        {sys::kErrorSuccess, "The operation completed successfully.\r\n"},
+        {sys::kErrorFileNotFound, "The system cannot find the file specified.\r\n"},
+        {sys::kErrorPathNotFound, "The system cannot find the path specified.\r\n"},
+        {sys::kErrorAccessDenied, "Access is denied.\r\n"},
+        {sys::kErrorNotEnoughMemory,
+         "Not enough memory resources are available to process this command.\r\n"},
     };
     std::vector<MessageRequest> messageRequests;
 };

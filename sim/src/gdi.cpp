@@ -495,7 +495,7 @@ HPALETTE CreatePalette(const LogPaletteHeader* record) {
     }
     LogPaletteHeader head;
     std::memcpy(&head, record, sizeof head);
-    if (head.palVersion != 0x300 || head.palNumEntries == 0) {
+    if (head.palVersion != kLogPaletteVersion || head.palNumEntries == 0) {
         return nullptr;
     }
     GdiObject palette = MakeObject(ObjectKind::Palette, false);

@@ -169,7 +169,7 @@ public:
         expected[sim::Resource::GlobalBlocks] += dib != nullptr ? 1 : 0;
         sim::Resources now = sim::Outstanding();
         now[sim::Resource::Windows] = expected[sim::Resource::Windows]; // the test's own windows
-        EXPECT_EQ(now, expected) << sim::Describe(now);
+        EXPECT_EQ(now, expected);
         EXPECT_EQ(sim::DcsLeftWithForeignPalette(), 0);
     }
 
@@ -178,7 +178,7 @@ public:
 
 TEST_F(CaptureTest, WholeWindowOnATrueColourDisplay) {
     HWND window = Window({100, 50, 400, 250});
-    HGLOBAL block = CopyWindowToDIB(window, 1);
+    HGLOBAL block = CopyWindowToDIB(window, CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biSize, 40u);
@@ -216,7 +216,7 @@ TEST_F(CaptureTest, RectanglesClippedToTheDisplay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.left);
-        HGLOBAL block = CopyWindowToDIB(Window(c.rect), 1);
+        HGLOBAL block = CopyWindowToDIB(Window(c.rect), CaptureWindowRect);
         ASSERT_NE(block, nullptr);
         Dib dib = ReadDib(block);
         EXPECT_EQ(dib.header.biWidth, c.width);
@@ -230,7 +230,8 @@ TEST_F(CaptureTest, RectanglesClippedToTheDisplay) {
 TEST_F(CaptureTest, ClientAreaCornersConvertedToTheScreen) {
     // Client area 200 × 100 whose corner is at screen point (10, 30) ... and one whose
     // corner is inside the painted quarters.
-    HGLOBAL block = CopyWindowToDIB(Window({0, 0, 500, 500}, {0, 0, 200, 100}, {10, 30}), 2);
+    HGLOBAL block =
+        CopyWindowToDIB(Window({0, 0, 500, 500}, {0, 0, 200, 100}, {10, 30}), CaptureClientArea);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biWidth, 200);
@@ -240,7 +241,8 @@ TEST_F(CaptureTest, ClientAreaCornersConvertedToTheScreen) {
     EXPECT_EQ(dib.Pixel(100, 30), kWhite);
     DestroyDIB(block);
 
-    block = CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 300, 200}, {100, 50}), 2);
+    block =
+        CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 300, 200}, {100, 50}), CaptureClientArea);
     ASSERT_NE(block, nullptr);
     dib = ReadDib(block);
     EXPECT_EQ(dib.header.biWidth, 300);
@@ -258,7 +260,7 @@ TEST_F(CaptureTest, NothingToCaptureMakesNoPlatformCall) {
         EXPECT_EQ(sim::FallibleCalls(), 0u) << mode;
     }
     sim::ClearFaults();
-    EXPECT_EQ(CopyWindowToDIB(nullptr, 1), nullptr);
+    EXPECT_EQ(CopyWindowToDIB(nullptr, CaptureWindowRect), nullptr);
     EXPECT_EQ(sim::FallibleCalls(), 0u);
 }
 
@@ -271,12 +273,13 @@ TEST_F(CaptureTest, NoCaptureWithoutAnAreaOnTheDisplay) {
     HWND gone = Window({100, 50, 400, 250});
     sim::DestroyWindow(gone);
     const Case cases[] = {
-        {"a handle that names no window, mode 1", gone, 1},
-        {"a handle that names no window, mode 2", gone, 2},
-        {"an empty client area", Window({100, 50, 400, 250}, {0, 0, 0, 0}, {108, 80}), 2},
-        {"an empty window rectangle", Window({100, 50, 100, 250}), 1},
-        {"wholly right of the display", Window({2000, 50, 2100, 250}), 1},
-        {"wholly above the display", Window({100, -300, 400, -100}), 1},
+        {"a handle that names no window, the window", gone, CaptureWindowRect},
+        {"a handle that names no window, the client area", gone, CaptureClientArea},
+        {"an empty client area", Window({100, 50, 400, 250}, {0, 0, 0, 0}, {108, 80}),
+         CaptureClientArea},
+        {"an empty window rectangle", Window({100, 50, 100, 250}), CaptureWindowRect},
+        {"wholly right of the display", Window({2000, 50, 2100, 250}), CaptureWindowRect},
+        {"wholly above the display", Window({100, -300, 400, -100}), CaptureWindowRect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +293,7 @@ TEST_F(CaptureTest, NoCaptureWithoutAnAreaOnTheDisplay) {
 
 TEST_F(CaptureTest, HighColourDisplayGivesTwentyFourBits) {
     UseDisplay(16);
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biBitCount, 24);
@@ -304,7 +307,7 @@ TEST_F(CaptureTest, PaletteDisplayGivesEightBitsWithTheSystemPalette) {
     std::vector<sys::PaletteEntry> system = sim::SystemPalette();
     sim::FillDisplay({100, 50, 250, 150}, Rgb(system[7]));
     sim::FillDisplay({250, 50, 400, 150}, Rgb(system[200]));
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biBitCount, 8);
@@ -326,7 +329,7 @@ TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
     for (sim::Op op : {sim::Op::CreatePalette, sim::Op::GetSystemPaletteEntries}) {
         SCOPED_TRACE(op);
         sim::FailCall(op);
-        HGLOBAL block = CopyWindowToDIB(window, 1);
+        HGLOBAL block = CopyWindowToDIB(window, CaptureWindowRect);
         ASSERT_NE(block, nullptr);
         Dib dib = ReadDib(block);
         const auto& standard = sim::DefaultPaletteEntries();
@@ -343,7 +346,7 @@ TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
 
 TEST_F(CaptureTest, HeaderWithoutAnImageSizeStillSizesTheBlock) {
     sim::SetDibSizeImageCompleted(false);
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 401, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 401, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biSizeImage, 0u); // as the platform left it
@@ -420,7 +423,7 @@ TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
         SCOPED_TRACE(std::string(sim::NameOf(c.op)) + " " + std::to_string(c.n));
         sim::ClearFaults();
         sim::FailCall(c.op, c.n);
-        EXPECT_EQ(CopyWindowToDIB(window, 1), nullptr);
+        EXPECT_EQ(CopyWindowToDIB(window, CaptureWindowRect), nullptr);
         EXPECT_EQ(sim::FaultsFired(), 1u);
         ExpectOnlyTheDib(nullptr);
     }
@@ -483,7 +486,8 @@ std::set<sim::Op> SweepCapture(HWND window, unsigned short mode, uint16_t bitCou
 TEST_F(CaptureTest, EveryFaultOnATrueColourDisplay) {
     const std::set<sim::Op> expected = {sim::Op::GetDC, sim::Op::GetDIBits, sim::Op::GetDeviceCaps,
                                         sim::Op::RealizePalette};
-    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}), 2, 24),
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}),
+                           CaptureClientArea, 24),
               expected);
 }
 
@@ -493,7 +497,7 @@ TEST_F(CaptureTest, EveryFaultOnAPaletteDisplay) {
                                         sim::Op::GetDIBits,     sim::Op::GetSystemPaletteEntries,
                                         sim::Op::GetDeviceCaps, sim::Op::GlobalAlloc,
                                         sim::Op::GlobalLock,    sim::Op::RealizePalette};
-    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), 1, 8), expected);
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), CaptureWindowRect, 8), expected);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 
 namespace {
 
@@ -99,7 +100,6 @@ TEST(LoadDLLFunctions, AMissingNameReleasesTheLibraryAndEmptiesWhatItFilled) {
 }
 
 TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
-    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127;
     const char* names[] = {"Alpha", "Beta", "Gamma", nullptr};
     struct Case {
         const char* what;
@@ -145,9 +145,9 @@ TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
             EXPECT_EQ(module, nullptr);
             EXPECT_EQ(slots, c.slots);
             if (r.Failed(sim::Op::LoadLibraryA)) {
-                EXPECT_EQ(r.lastError, kModNotFound);
+                EXPECT_EQ(r.lastError, sys::kErrorModNotFound);
             } else if (r.Failed(sim::Op::GetProcAddress)) {
-                EXPECT_EQ(r.lastError, kProcNotFound);
+                EXPECT_EQ(r.lastError, sys::kErrorProcNotFound);
             } else {
                 ADD_FAILURE() << "a call LoadDLLFunctions is not known to make";
             }
@@ -155,7 +155,7 @@ TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
         };
         sweep.release = [&] {
             if (module != nullptr) {
-                qv::sys::FreeLibrary(module);
+                sys::FreeLibrary(module);
             }
         };
         EXPECT_EQ(sweep.Run(), c.calls) << "one load and a lookup per empty slot";

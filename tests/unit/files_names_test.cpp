@@ -57,7 +57,7 @@ TEST(FileSearch, FindsNamesAsGivenAndClosesEverySearch) {
     EXPECT_FALSE(FileExists("C:\\Other\\Report.TXT"));
     sim::FailCall(sim::Op::FindFirstFileA);
     EXPECT_FALSE(FileExists("C:\\Data\\Report.TXT"));
-    EXPECT_EQ(sim::Outstanding(), before) << sim::Describe(sim::Outstanding());
+    EXPECT_EQ(sim::Outstanding(), before);
     ASSERT_EQ(sim::SearchRequests().size(), 7u);
     EXPECT_EQ(sim::SearchRequests()[0], "c:\\data\\report.txt");
 }

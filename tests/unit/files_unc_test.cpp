@@ -12,6 +12,7 @@
 #include <string>
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using qv::files::Provider;
 
 namespace {
@@ -109,19 +110,19 @@ TEST_F(Unc, ConversionRows) {
     for (const Case& c : cases) {
         sim::MapNetworkDrive('Z', "\\\\fileserver\\team");
         Output out;
-        qv::sys::SetLastError(0xdeadbeef);
+        sys::SetLastError(0xdeadbeef);
         sim::Resources before = sim::Outstanding();
         EXPECT_EQ(ConvertDOSFilenameToUNCFilename(c.path, out.bytes, c.size), c.result)
             << c.path << " in " << c.size;
         EXPECT_STREQ(out.bytes, c.expected) << c.path << " in " << c.size;
         EXPECT_EQ(out.bytes[c.size - 1], '\0');
         EXPECT_TRUE(out.UntouchedFrom(c.size)) << c.path << " in " << c.size;
-        EXPECT_EQ(qv::sys::GetLastError(), 0xdeadbeefu);
+        EXPECT_EQ(sys::GetLastError(), 0xdeadbeefu);
         EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], before[sim::Resource::HeapBlocks]);
     }
     for (const sim::ProviderCall& call : sim::ProviderCalls()) {
         EXPECT_TRUE(call.live);
-        EXPECT_EQ(call.level, 1u);
+        EXPECT_EQ(call.level, sys::kUniversalNameInfoLevel);
         EXPECT_EQ(call.bufferSize, 1152u);
     }
 }
@@ -148,7 +149,7 @@ TEST_F(Unc, TheProviderIsLoadedOnceFromTheSystemDirectoryAndKept) {
     ASSERT_EQ(sim::LoadRequests().size(), 1u);
     EXPECT_EQ(sim::LoadRequests()[0].fileName, "C:\\windows\\system32\\mpr.dll");
     EXPECT_TRUE(sim::LoadRequests()[0].ex);
-    EXPECT_EQ(sim::LoadRequests()[0].flags, qv::sys::kLoadWithAlteredSearchPath);
+    EXPECT_EQ(sim::LoadRequests()[0].flags, sys::kLoadWithAlteredSearchPath);
     EXPECT_EQ(Provider().module, mpr);
     EXPECT_EQ(sim::LoadCount(mpr), 1);
     EXPECT_EQ(sim::LoadCount(planted), 0);
@@ -219,11 +220,12 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
         uint32_t lastError; // 0: as seeded
     };
     const Case cases[] = {
-        {"no answer buffer", [] { sim::FailCall(sim::Op::malloc); }, 8},
+        {"no answer buffer", [] { sim::FailCall(sim::Op::malloc); }, sys::kErrorNotEnoughMemory},
         {"no computer name", [] { sim::FailCall(sim::Op::GetComputerNameA); }, 0},
-        {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); }, 111},
-        {"no network", [] { sim::FailProvider(1222); }, 0},
-        {"invalid path", [] { sim::FailProvider(123); }, 0},
+        {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); },
+         sys::kErrorBufferOverflow},
+        {"no network", [] { sim::FailProvider(sys::kErrorNoNetwork); }, 0},
+        {"not a device", [] { sim::FailProvider(sys::kErrorBadDevice); }, 0},
         {"provider fails", [] { sim::FailCall(sim::Op::WNetGetUniversalNameA); }, 0},
         {"answer too large", [] { sim::MapNetworkDrive('C', "\\\\s\\" + std::string(1200, 'x')); },
          0},
@@ -235,22 +237,21 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
         // Ready the provider first, so that a fault meant for the conversion hits it.
         ASSERT_TRUE(qv::files::MakeNetworkProviderReady());
         c.arrange();
-        qv::sys::SetLastError(0xdeadbeef);
+        sys::SetLastError(0xdeadbeef);
         sim::Resources before = sim::Outstanding();
         EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\dir\\file.txt", out.bytes, 64)) << c.what;
         EXPECT_EQ(out.bytes[0], '\0') << c.what;
         EXPECT_EQ(out.bytes[63], '\0') << c.what;
         EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'))
             << c.what << ": nothing read from a failed answer";
-        EXPECT_EQ(qv::sys::GetLastError(), c.lastError != 0 ? c.lastError : 0xdeadbeefu) << c.what;
-        EXPECT_EQ(sim::Outstanding(), before)
-            << c.what << ": " << sim::Describe(sim::Outstanding());
+        EXPECT_EQ(sys::GetLastError(), c.lastError != 0 ? c.lastError : 0xdeadbeefu) << c.what;
+        EXPECT_EQ(sim::Outstanding(), before) << c.what;
         EXPECT_NE(Provider().module, nullptr) << c.what << ": the provider stays loaded";
     }
 }
 
 TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
-    sim::FailProvider(2250); // what Wine answers for every path
+    sim::FailProvider(sys::kErrorNotConnected); // what Wine answers for every path
     for (const char* path : {"relative\\x.txt", "", "1:\\x", "\\x", ":\\x"}) {
         Output out;
         EXPECT_FALSE(ConvertDOSFilenameToUNCFilename(path, out.bytes, 64)) << path;
@@ -270,7 +271,6 @@ TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
 }
 
 TEST_F(Unc, EveryFaultLeavesNothingBehind) {
-    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127, kNotEnoughMemory = 8;
     struct Case {
         const char* path;
         const char* expected;
@@ -309,9 +309,9 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_FALSE(converted);
             if (readying) {
                 EXPECT_TRUE(out.UntouchedFrom(0));
-                EXPECT_EQ(r.lastError, r.Failed(sim::Op::LoadLibraryExA) ? kModNotFound
+                EXPECT_EQ(r.lastError, r.Failed(sim::Op::LoadLibraryExA) ? sys::kErrorModNotFound
                                        : r.Failed(sim::Op::GetProcAddress)
-                                           ? kProcNotFound
+                                           ? sys::kErrorProcNotFound
                                            : qvtest::kSeededLastError);
                 return left;
             }
@@ -321,7 +321,7 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'));
             EXPECT_TRUE(out.UntouchedFrom(64));
             if (r.Failed(sim::Op::malloc)) {
-                EXPECT_EQ(r.lastError, kNotEnoughMemory);
+                EXPECT_EQ(r.lastError, sys::kErrorNotEnoughMemory);
             } else if (r.Failed(sim::Op::WNetGetUniversalNameA) ||
                        r.Failed(sim::Op::GetComputerNameA)) {
                 EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
@@ -341,7 +341,7 @@ TEST_F(Unc, DetachReleasesTheProviderThatAConversionLoaded) {
     ASSERT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
     ASSERT_EQ(sim::LoadCount(mpr), 1);
     EXPECT_TRUE(sim::FreeLibraryCalls().empty());
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, sys::kDllProcessDetach, nullptr), 0);
     ASSERT_EQ(sim::FreeLibraryCalls().size(), 1u);
     EXPECT_EQ(sim::FreeLibraryCalls()[0], mpr);
     EXPECT_EQ(sim::LoadCount(mpr), 0);

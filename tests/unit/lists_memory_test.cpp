@@ -59,7 +59,7 @@ TEST(Memory, NullResultsAndNullArguments) {
     sim::ClearFaults();
     FreeMemory(nullptr);
     FreeTracker(nullptr);
-    EXPECT_TRUE(sim::Outstanding() == before) << sim::Describe(sim::Outstanding());
+    EXPECT_EQ(sim::Outstanding(), before);
 }
 
 TEST(Memory, ReallocKeepsTheBlockOnFailureAndReleasesAtSizeZero) {

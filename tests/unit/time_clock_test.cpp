@@ -10,6 +10,7 @@
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 
 // 1601-01-01 00:00:01 UTC, and 2001-01-01 00:00 UTC, as file times.
 constexpr uint64_t kOneSecond = 10000000;
@@ -19,7 +20,7 @@ TEST(Clock, OneProcessorUsesTheCounterWithoutAskingTheShell) {
     sim::SetProcessorCount(1);
     sim::SetPerformanceFrequency(1000);
     sim::SetPerformanceCounter(2500);
-    sim::SetVersion(0, 3, 10); // a shell that would exclude the counter
+    sim::SetVersion(sys::kVerPlatformWin32s, 3, 10); // a shell that would exclude the counter
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 2.5);
     EXPECT_TRUE(sim::VersionRequests().empty());
     EXPECT_EQ(sim::SystemInfoCalls(), 1u);
@@ -33,10 +34,10 @@ TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
         uint32_t platform, major, minor;
         bool counter;
     } cases[] = {
-        {2, 6, 1, true},   // NT 6.1: the shell of the Windows 95 generation
-        {1, 4, 0, true},   // Windows 95
-        {2, 3, 51, false}, // NT 3.51
-        {0, 3, 10, false}, // the 32-bit layer on 16-bit Windows
+        {sys::kVerPlatformWin32Nt, 6, 1, true}, // NT 6.1: the shell of the Windows 95 generation
+        {sys::kVerPlatformWin32Windows, 4, 0, true}, // Windows 95
+        {sys::kVerPlatformWin32Nt, 3, 51, false},    // NT 3.51
+        {sys::kVerPlatformWin32s, 3, 10, false},     // the 32-bit layer on 16-bit Windows
     };
     for (const Case& c : cases) {
         sim::Reset();

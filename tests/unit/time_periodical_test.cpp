@@ -154,7 +154,7 @@ TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChan
             At(2000);
             if (c.wallClock) {
                 sim::SetProcessorCount(2);
-                sim::SetVersion(2, 3, 51); // NT 3.51: no Win95 shell
+                sim::SetVersion(qv::sys::kVerPlatformWin32Nt, 3, 51); // NT 3.51: no Win95 shell
             }
             p = std::make_unique<Probe>("p", 1.0);
             p->Backdate(-7.0); // so that a last-run time left unchanged shows
