@@ -184,7 +184,9 @@ std::vector<ArmedFault> UnfiredFaults();
 unsigned FallibleCalls();
 unsigned FallibleCalls(Op op);
 
-// ---- core: version, message texts, last error -------------------------------------
+// ==== the system: version, message texts, last error, events, trace reports, heap ====
+
+// ---- version, message texts, last error --------------------------------------------
 
 // The record GetVersionExA fills in (identifier 2, 6.1.7601 by default, as Wine).
 void SetVersion(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t build = 0);
@@ -504,7 +506,7 @@ HWND DialogItem(HWND dialog, int id);
 // The icon a static control shows (STM_SETICON), or null.
 HICON ControlIcon(HWND control);
 
-// ==== gdi and memory: the display, GDI objects and their selection, movable blocks ===
+// ==== gdi and memory: the display, GDI objects and their selection, movable blocks ====
 
 // ---- the display -------------------------------------------------------------------
 
@@ -543,12 +545,35 @@ long DcsLeftWithForeignPalette();
 // The lock count of a live block, or -1 when the handle names none.
 int GlobalLockCount(HGLOBAL block);
 
-// ---- the file table -----------------------------------------------------------------
+// ==== files: the disk, the network provider, the computer name =======================
+//
+// By default the disk is empty, no drive is redirected (the provider answers 2250,
+// not connected, for every drive-letter path, as Wine does) and the computer is "HOST".
 
-// Files that CreateFileA and WriteFile work on, by exact name; empty at Reset.
-void PutDiskFile(const std::string& name, const std::vector<uint8_t>& bytes);
-std::optional<std::vector<uint8_t>> DiskFile(const std::string& name);
+// ---- the disk ------------------------------------------------------------------------
+//
+// One file system serves the file search (FindFirstFileA) and file writing (CreateFileA,
+// WriteFile, CloseHandle). An entry's path is spelt as the file system stores it, as it
+// was first added or written ("C:\Data\Report.TXT"; a path without a backslash lies in
+// the current directory), and every lookup of a path ignores case. Writing a file needs
+// no directory entry; a directory cannot be opened for writing (access denied).
+//
+// FindFirstFileA matches the directory part without regard to case and the last
+// component, which may hold '*' and '?', against the long and the short name, without
+// regard to case; the first entry added that matches is reported, with the size of what
+// was written to it (or the size AddFile gave).
 
+// A file of that size (its contents not kept) or a directory; an entry of that path
+// takes the new size, short name and attributes.
+void AddFile(const std::string& path, uint64_t size = 0, const std::string& shortName = "",
+             uint32_t attributes = sys::kFileAttributeArchive);
+void AddDirectory(const std::string& path);
+// A file with these contents; and the contents of a file (what was written to it, or
+// put), none when the path names no file.
+void PutDiskFile(const std::string& path, const std::vector<uint8_t>& bytes);
+std::optional<std::vector<uint8_t>> DiskFile(const std::string& path);
+
+// Every CreateFileA call, in order, with the name as given.
 struct FileOpenRequest {
     std::string name;
     uint32_t desiredAccess;
@@ -558,21 +583,6 @@ const std::vector<FileOpenRequest>& FileOpenRequests();
 // The byte count each WriteFile call asked for, in order. A WriteFile fault is a short
 // write: half the bytes (rounded down) are written and reported.
 const std::vector<uint32_t>& WriteRequests();
-
-// ==== files, the network provider, the computer name ================================
-//
-// By default the table is empty, no drive is redirected (the provider answers 2250,
-// not connected, for every drive-letter path, as Wine does) and the computer is "HOST".
-// ---- file search -------------------------------------------------------------------
-
-// An entry of the file table, its path spelt as the file system stores it
-// ("C:\Data\Report.TXT"; a path without a backslash lies in the current directory).
-// FindFirstFileA matches the directory part without regard to case and the last
-// component, which may hold '*' and '?', against the long and the short name, without
-// regard to case; the first entry added that matches is reported.
-void AddFile(const std::string& path, uint64_t size = 0, const std::string& shortName = "",
-             uint32_t attributes = sys::kFileAttributeArchive);
-void AddDirectory(const std::string& path);
 // Every name FindFirstFileA was given, in order.
 const std::vector<std::string>& SearchRequests();
 
