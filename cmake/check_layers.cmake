@@ -7,7 +7,9 @@
 #   msvc      src/platform/win32/msvc/   the Visual C++ flavour's runtime layer: its own
 #                                        files and <windows.h>, nothing of the library
 #   native    src/platform/native/       the seam, the public headers, the logic
-#   sim       sim/                       its own files, the seam, the public headers
+#   sim       sim/                       its own files, the seam, the public headers;
+#                                        but qvsim/dialog_template.h, which the Windows
+#                                        tests include too, the standard headers only
 # Every layer may include the C and C++ standard headers. A quoted include must name a
 # file that exists (beside the including file, or under the seam or public roots).
 # Inputs (-D): ROOT (the source tree), STAMP (touched when every file passes).
@@ -30,6 +32,8 @@ function(layer_of path out)
     set(layer win32)
   elseif(rel MATCHES "^src/platform/native/")
     set(layer native)
+  elseif(rel STREQUAL "sim/include/qvsim/dialog_template.h")
+    set(layer sim-pure)
   elseif(rel MATCHES "^sim/")
     set(layer sim)
   else()
@@ -51,6 +55,7 @@ set(allowed_win32-entry win32 seam public platform logic)
 set(allowed_win32-msvc win32-msvc platform)
 set(allowed_native seam public logic)
 set(allowed_sim sim seam public)
+set(allowed_sim-pure "")
 
 set(failures "")
 file(GLOB_RECURSE files ${ROOT}/include/*.h ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sim/*.h

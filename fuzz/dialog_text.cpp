@@ -17,7 +17,7 @@
 #include "dialogs/dialog_text.h"
 #include <qvsim/sim.h>
 
-#include "../tests/support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 #include "fuzz_input.h"
 
 #include <map>
@@ -28,10 +28,16 @@
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using namespace qvfuzz;
 using qv::dialogs::SimpleDialogField;
 
 constexpr size_t kMostFieldsRun = 64;
+
+// The styles of the message dialog's controls: a visible child, and a push button in the
+// tab order.
+constexpr uint32_t kControl = sys::kWsChild | sys::kWsVisible;
+constexpr uint32_t kButton = kControl | sys::kWsTabStop;
 
 struct Field {
     size_t offset; // of its text in the formatted text
@@ -40,7 +46,7 @@ struct Field {
 };
 
 // The syntax, restated: fields between 0x08 bytes; after each separator one '*' (the
-// default, identifier 1) and then one '~' (the cancel button, identifier 2) are markers;
+// default, IDOK) and then one '~' (the cancel button, IDCANCEL) are markers;
 // otherwise field k has the identifier 11 + k. The title has 0 and no markers.
 std::vector<Field> Parse(const std::string& text) {
     std::vector<Field> fields;
@@ -49,11 +55,11 @@ std::vector<Field> Parse(const std::string& text) {
         int32_t id = k == 0 ? 0 : 11 + k;
         if (k > 0 && start < text.size() && text[start] == '*') {
             ++start;
-            id = 1;
+            id = sys::kIdOk;
         }
         if (k > 0 && start < text.size() && text[start] == '~') {
             ++start;
-            id = 2;
+            id = sys::kIdCancel;
         }
         const size_t end = text.find('\b', start);
         fields.push_back({start, text.substr(start, end - start), id});
@@ -64,10 +70,10 @@ std::vector<Field> Parse(const std::string& text) {
     }
 }
 
-// The result of a command: -1 for the identifier 2, else the number of the first button
+// The result of a command: -1 for IDCANCEL, else the number of the first button
 // with that identifier, else the number of buttons plus one.
 int Result(const std::vector<Field>& fields, uint32_t id) {
-    if (id == 2) {
+    if (id == sys::kIdCancel) {
         return -1;
     }
     for (size_t k = 2; k < fields.size(); ++k) {
@@ -79,13 +85,13 @@ int Result(const std::vector<Field>& fields, uint32_t id) {
 }
 
 std::string Text(HWND window) {
-    QV_FUZZ_CHECK(qv::sys::IsWindow(window));
+    QV_FUZZ_CHECK(sys::IsWindow(window));
     return sim::WindowText(window);
 }
 
 bool IconFor(uint8_t style) {
-    const unsigned icon = style & 0xF0;
-    return icon >= 0x10 && icon <= 0x40;
+    const unsigned icon = style & SimpleDialogIconMask;
+    return icon >= SimpleDialogIconHand && icon <= SimpleDialogIconAsterisk;
 }
 
 bool AllZero(const uint8_t* bytes, size_t from, size_t to) {
@@ -133,28 +139,33 @@ void CheckTemplate(const std::vector<Field>& fields, const SimpleDialogField* sp
     qvtest::TemplateHeader h;
     qvtest::TemplateReader reader(block.Bytes(), size);
     QV_FUZZ_CHECK(reader.Read(&h));
-    QV_FUZZ_CHECK(h.style == 0x000200C0 && h.exStyle == 0);
+    QV_FUZZ_CHECK(h.style == (sys::kWsMinimizeBox | sys::kDsModalFrame | sys::kDsSetFont) &&
+                  h.exStyle == 0);
     QV_FUZZ_CHECK(h.count == controls && h.controls.size() == controls);
     QV_FUZZ_CHECK(h.x == 0 && h.y == 0 && h.cx == 181 && h.cy == 32);
     QV_FUZZ_CHECK(h.menu == 0 && h.windowClass == 0);
     QV_FUZZ_CHECK(qvtest::Narrow(h.title) == "DIALOG" && h.hasFont && h.pointSize == 8);
     QV_FUZZ_CHECK(qvtest::Narrow(h.font) == "MS Sans Serif");
 
-    // The message, the icon, the buttons with identifier 1, then the other buttons, each
-    // group in field order.
+    // The message, the icon, the buttons with identifier IDOK, then the other buttons,
+    // each group in field order.
     size_t i = 0;
-    CheckControl(h.controls[i++], 0x50000001, 0, 0, 64, 32, fields[1].id, 0x0082, "TITLE");
+    CheckControl(h.controls[i++], kControl | sys::kSsCenter, 0, 0, 64, 32, fields[1].id,
+                 sys::kStaticClassAtom, "TITLE");
     if (hasIcon) {
-        CheckControl(h.controls[i++], 0x50000003, 0, 0, 32, 32, 10, 0x0082, "ICON");
+        CheckControl(h.controls[i++], kControl | sys::kSsIcon, 0, 0, 32, 32, 10,
+                     sys::kStaticClassAtom, "ICON");
     }
     for (size_t k = 2; k < fields.size(); ++k) {
-        if (fields[k].id == 1) {
-            CheckControl(h.controls[i++], 0x50010001, 90, 32, 64, 32, 1, 0x0080, "");
+        if (fields[k].id == sys::kIdOk) {
+            CheckControl(h.controls[i++], kButton | sys::kBsDefPushButton, 90, 32, 64, 32,
+                         sys::kIdOk, sys::kButtonClassAtom, "");
         }
     }
     for (size_t k = 2; k < fields.size(); ++k) {
-        if (fields[k].id != 1) {
-            CheckControl(h.controls[i++], 0x50010000, 90, 32, 64, 32, fields[k].id, 0x0080, "");
+        if (fields[k].id != sys::kIdOk) {
+            CheckControl(h.controls[i++], kButton | sys::kBsPushButton, 90, 32, 64, 32,
+                         fields[k].id, sys::kButtonClassAtom, "");
         }
     }
 
@@ -184,16 +195,16 @@ void CheckDialog(const std::string& text, const std::vector<Field>& fields, uint
                                 title = Text(d);
                             }),
                             sim::Command(command)});
-    qv::sys::SetLastError(kSeed);
+    sys::SetLastError(kSeed);
     const int result = SimpleDialog(nullptr, style, "%s", text.c_str());
     QV_FUZZ_CHECK(sim::Outstanding() == before);
     if (fields.size() < 3) {
-        QV_FUZZ_CHECK(result == 0 && qv::sys::GetLastError() == kSeed);
+        QV_FUZZ_CHECK(result == 0 && sys::GetLastError() == kSeed);
         QV_FUZZ_CHECK(sim::DialogRuns().empty());
         return;
     }
     QV_FUZZ_CHECK(result == Result(fields, command));
-    QV_FUZZ_CHECK(qv::sys::GetLastError() == kSeed);
+    QV_FUZZ_CHECK(sys::GetLastError() == kSeed);
     // Each field's text was set on the first control with its identifier, in field order,
     // so that control shows the last such field's text.
     std::map<int32_t, std::string> expected;

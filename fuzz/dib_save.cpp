@@ -16,6 +16,7 @@
 #include "fuzz_input.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,23 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const unsigned short result = SaveDIB(dib, kFile);
 
-    const bool faulted = sim::FaultsFired() != 0;
-    const std::string failed = sim::LastFailedCall();
+    const std::optional<sim::Op> failed = sim::LastFailedCall();
     sim::ClearFaults();
-    QV_FUZZ_CHECK(result == 0 || result == 3 || result == 4 || result == 20);
+    QV_FUZZ_CHECK(result == SaveDIBDone || result == SaveDIBUnusable ||
+                  result == SaveDIBWriteFailed || result == SaveDIBNoDIB);
     const sim::Resources left = sim::Outstanding();
-    QV_FUZZ_CHECK(left.openFiles == 0 && left.lockedBlocks == 0);
-    QV_FUZZ_CHECK(left.globalBlocks == (dib != nullptr ? 1 : 0));
+    QV_FUZZ_CHECK(left[sim::Resource::OpenFiles] == 0 && left[sim::Resource::GlobalLocks] == 0);
+    QV_FUZZ_CHECK(left[sim::Resource::GlobalBlocks] == (dib != nullptr ? 1 : 0));
 
     const auto file = sim::DiskFile(kFile);
     if (dib == nullptr) {
-        QV_FUZZ_CHECK(result == 20);
+        QV_FUZZ_CHECK(result == SaveDIBNoDIB);
         QV_FUZZ_CHECK(sim::FileOpenRequests().empty());
         return 0;
     }
     QV_FUZZ_CHECK(sim::FileOpenRequests().size() == 1);
-    if (faulted && failed == "CreateFileA") {
-        QV_FUZZ_CHECK(result == 4);
+    if (failed == sim::Op::CreateFileA) {
+        QV_FUZZ_CHECK(result == SaveDIBWriteFailed);
         QV_FUZZ_CHECK((flags & 2) != 0 ? file == old : !file.has_value());
         return 0;
     }
@@ -112,13 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QV_FUZZ_CHECK(std::equal(after.begin() + rest, after.end(), before.begin() + rest));
 
     const Plan model = ModelPlan(before.data(), blockSize);
-    const bool unlocked = faulted && (failed == "GlobalLock" || failed == "GlobalSize");
+    const bool unlocked = failed == sim::Op::GlobalLock || failed == sim::Op::GlobalSize;
     if (blockSize == 0 || unlocked) {
-        QV_FUZZ_CHECK(result == 3 && file->empty() && after == before);
+        QV_FUZZ_CHECK(result == SaveDIBUnusable && file->empty() && after == before);
         return 0;
     }
     if (model.verdict != Verdict::Save) {
-        QV_FUZZ_CHECK(result == (model.verdict == Verdict::OtherHeader ? 0 : 3));
+        QV_FUZZ_CHECK(result ==
+                      (model.verdict == Verdict::OtherHeader ? SaveDIBDone : SaveDIBUnusable));
         QV_FUZZ_CHECK(file->empty() && after == before);
         return 0;
     }
@@ -145,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     writes.push_back(remaining);
     const std::vector<uint32_t>& made = sim::WriteRequests();
-    if (faulted && failed == "WriteFile") {
-        QV_FUZZ_CHECK(result == 4);
+    if (failed == sim::Op::WriteFile) {
+        QV_FUZZ_CHECK(result == SaveDIBWriteFailed);
         QV_FUZZ_CHECK(file->size() < expected.size());
         QV_FUZZ_CHECK(std::equal(file->begin(), file->end(), expected.begin()));
         // Stopped at the write that came up short.
@@ -155,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     QV_FUZZ_CHECK(made == writes);
-    QV_FUZZ_CHECK(!faulted); // SaveDIB makes no other fallible call
-    QV_FUZZ_CHECK(result == 0);
+    QV_FUZZ_CHECK(!failed); // SaveDIB makes no other fallible call
+    QV_FUZZ_CHECK(result == SaveDIBDone);
     QV_FUZZ_CHECK(*file == expected);
     return 0;
 }

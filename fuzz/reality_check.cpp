@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     sim::ClearFaults();
     if ((flags & 1) != 0) {
-        sim::FailCall("FindFirstFileA");
+        sim::FailCall(sim::Op::FindFirstFileA);
     }
     RealityCheckFileName(buffer.Chars(), bufferSize);
-    QV_FUZZ_CHECK(sim::Outstanding().findHandles == 0);
+    QV_FUZZ_CHECK(sim::Outstanding()[sim::Resource::FindHandles] == 0);
     QV_FUZZ_CHECK(sim::SearchRequests().back() == path);
 
     const std::string after = buffer.Text(0, blockSize);

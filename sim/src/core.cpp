@@ -10,40 +10,52 @@ namespace qv::sim {
 
 namespace {
 
+sys::OsVersionInfo VersionRecord(uint32_t platformId, uint32_t major, uint32_t minor,
+                                 uint32_t build) {
+    sys::OsVersionInfo v;
+    std::memset(&v, 0, sizeof v);
+    v.dwOSVersionInfoSize = sizeof v;
+    v.dwMajorVersion = major;
+    v.dwMinorVersion = minor;
+    v.dwBuildNumber = build;
+    v.dwPlatformId = platformId;
+    return v;
+}
+
 struct CoreState {
-    sys::OsVersionInfo version;
+    sys::OsVersionInfo version = VersionRecord(sys::kVerPlatformWin32Nt, 6, 1, 7601);
     std::vector<sys::OsVersionInfo> versionRequests;
-    std::map<uint32_t, std::string> messages;
+    std::map<uint32_t, std::string> messages = {
+        {sys::kErrorSuccess, "The operation completed successfully.\r\n"},
+        {sys::kErrorFileNotFound, "The system cannot find the file specified.\r\n"},
+        {sys::kErrorPathNotFound, "The system cannot find the path specified.\r\n"},
+        {sys::kErrorAccessDenied, "Access is denied.\r\n"},
+        {sys::kErrorNotEnoughMemory,
+         "Not enough memory resources are available to process this command.\r\n"},
+    };
     std::vector<MessageRequest> messageRequests;
-    std::set<void*> localBlocks;
 };
 
-void ResetCore();
-
 CoreState& State() {
-    return AreaState<CoreState>(&ResetCore);
+    return StateOf<CoreState>();
+}
+
+// Texts not yet released are the finding of the test that left them: kept across
+// resets, and counted on.
+std::set<void*>& LocalBlocks() {
+    return StateOf<std::set<void*>>();
 }
 
 thread_local uint32_t tLastError;
 void (*gEventSink)(const char*);
 
 void ResetCore() {
-    CoreState& s = State();
-    s.versionRequests.clear();
-    s.messageRequests.clear();
-    SetVersion(2, 6, 1, 7601);
-    s.messages = {
-        {0, "The operation completed successfully.\r\n"},
-        {2, "The system cannot find the file specified.\r\n"},
-        {3, "The system cannot find the path specified.\r\n"},
-        {5, "Access is denied.\r\n"},
-        {8, "Not enough memory resources are available to process this command.\r\n"},
-    };
+    State() = CoreState{};
     tLastError = 0;
 }
 
 void CountCore(Resources& r) {
-    r.localBlocks += static_cast<long>(State().localBlocks.size());
+    r[Resource::LocalBlocks] += static_cast<long>(LocalBlocks().size());
 }
 
 Area gArea("core", &ResetCore, &CountCore);
@@ -51,13 +63,7 @@ Area gArea("core", &ResetCore, &CountCore);
 } // namespace
 
 void SetVersion(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t build) {
-    sys::OsVersionInfo& v = State().version;
-    std::memset(&v, 0, sizeof v);
-    v.dwOSVersionInfoSize = sizeof v;
-    v.dwMajorVersion = major;
-    v.dwMinorVersion = minor;
-    v.dwBuildNumber = build;
-    v.dwPlatformId = platformId;
+    State().version = VersionRecord(platformId, major, minor, build);
 }
 
 const std::vector<sys::OsVersionInfo>& VersionRequests() {
@@ -91,7 +97,7 @@ namespace qv::sys {
 bool GetVersionExA(OsVersionInfo* info) {
     sim::CoreState& s = sim::State();
     s.versionRequests.push_back(*info);
-    if (sim::ShouldFail("GetVersionExA") || info->dwOSVersionInfoSize != sizeof *info) {
+    if (sim::ShouldFail(sim::Op::GetVersionExA) || info->dwOSVersionInfoSize != sizeof *info) {
         return false;
     }
     *info = s.version;
@@ -103,22 +109,21 @@ uint32_t FormatMessageA(uint32_t flags, uint32_t messageId, uint32_t languageId,
     s.messageRequests.push_back({flags, messageId, languageId});
     *allocated = nullptr;
     auto it = s.messages.find(messageId);
-    if (sim::ShouldFail("FormatMessageA") || it == s.messages.end()) {
+    if (sim::ShouldFail(sim::Op::FormatMessageA) || it == s.messages.end()) {
         return 0;
     }
     char* text = static_cast<char*>(std::malloc(it->second.size() + 1));
     std::memcpy(text, it->second.c_str(), it->second.size() + 1);
-    s.localBlocks.insert(text);
+    sim::LocalBlocks().insert(text);
     *allocated = text;
     return static_cast<uint32_t>(it->second.size());
 }
 
 void* LocalFree(void* memory) {
-    sim::CoreState& s = sim::State();
     if (memory == nullptr) {
         return nullptr;
     }
-    if (s.localBlocks.erase(memory) == 0) {
+    if (sim::LocalBlocks().erase(memory) == 0) {
         return memory; // not a block of ours: the platform reports failure this way
     }
     std::free(memory);

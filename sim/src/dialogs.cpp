@@ -1,6 +1,7 @@
 // Only the simulation: window enabling and enumeration, the active window, system
 // icons, window texts and positions, dialog units, text extents and the formatter.
 #include "dialogs_state.h"
+#include "handle_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,28 +11,7 @@ namespace qv::sim {
 
 namespace {
 
-constexpr uintptr_t kIconBase = 0x5500000;
-
-void ResetDialogs();
-
-DialogsState* gState;
-
-void ResetDialogs() {
-    DialogsState& s = Dialogs();
-    s = DialogsState{};
-    s.charWidth = 7;
-    s.lineHeight = 16;
-    s.baseX = 6;
-    s.baseY = 13;
-    s.frameW = 6;
-    s.frameH = 25;
-}
-
-Area gArea("dialogs", &ResetDialogs, nullptr);
-
-SimWindow* Live(HWND window) {
-    return FindWindow(window);
-}
+const StateArea<DialogsState> gArea("dialogs");
 
 // Moves a window and, with it, every window inside it.
 void Shift(HWND window, int dx, int dy) {
@@ -49,11 +29,7 @@ void Shift(HWND window, int dx, int dy) {
 } // namespace
 
 DialogsState& Dialogs() {
-    if (gState == nullptr) {
-        gState = new DialogsState; // lives as long as the process
-        ResetDialogs();
-    }
-    return *gState;
+    return StateOf<DialogsState>();
 }
 
 int MulDiv(int a, int b, int c) {
@@ -91,7 +67,7 @@ const std::vector<EnableWindowCall>& EnableWindowCalls() {
 
 HWND ActiveWindow() {
     HWND a = Dialogs().active;
-    return Live(a) != nullptr ? a : nullptr;
+    return FindWindow(a) != nullptr ? a : nullptr;
 }
 void ActivateWindow(HWND window) {
     Dialogs().active = window;
@@ -101,10 +77,10 @@ const std::vector<HWND>& SetActiveWindowCalls() {
 }
 
 HICON SystemIcon(intptr_t id) {
-    if (id < 32512 || id > 32517) {
+    if (id < sys::kIdiApplication || id > sys::kIdiWinLogo) {
         return nullptr;
     }
-    return reinterpret_cast<HICON>(kIconBase + 0x10 * static_cast<uintptr_t>(id - 32511));
+    return NthHandle<HICON>(HandleKind::Icon, static_cast<size_t>(id - sys::kIdiApplication + 1));
 }
 const std::vector<intptr_t>& LoadIconCalls() {
     return Dialogs().loadIconCalls;
@@ -151,7 +127,7 @@ HICON ControlIcon(HWND control) {
 namespace qv::sys {
 
 bool EnumWindows(EnumWindowsProc proc, intptr_t param) {
-    if (sim::ShouldFail("EnumWindows")) {
+    if (sim::ShouldFail(sim::Op::EnumWindows)) {
         return false;
     }
     // The windows as they are now; one destroyed by the callback is not visited.
@@ -169,7 +145,7 @@ bool EnumWindows(EnumWindowsProc proc, intptr_t param) {
 
 uint32_t GetWindowThreadProcessId(HWND window, uint32_t* processId) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("GetWindowThreadProcessId") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetWindowThreadProcessId) || w == nullptr) {
         SetLastError(sys::kErrorInvalidWindowHandle);
         return 0;
     }
@@ -181,7 +157,7 @@ uint32_t GetWindowThreadProcessId(HWND window, uint32_t* processId) {
 
 bool IsWindowEnabled(HWND window) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("IsWindowEnabled") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::IsWindowEnabled) || w == nullptr) {
         return false;
     }
     return w->enabled;
@@ -190,7 +166,7 @@ bool IsWindowEnabled(HWND window) {
 bool EnableWindow(HWND window, bool enable) {
     sim::Dialogs().enableCalls.push_back({window, enable});
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("EnableWindow") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::EnableWindow) || w == nullptr) {
         return false;
     }
     bool wasDisabled = !w->enabled;
@@ -199,7 +175,7 @@ bool EnableWindow(HWND window, bool enable) {
 }
 
 HWND GetActiveWindow() {
-    if (sim::ShouldFail("GetActiveWindow")) {
+    if (sim::ShouldFail(sim::Op::GetActiveWindow)) {
         return nullptr;
     }
     return sim::ActiveWindow();
@@ -209,7 +185,7 @@ HWND SetActiveWindow(HWND window) {
     sim::DialogsState& s = sim::Dialogs();
     s.setActiveCalls.push_back(window);
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("SetActiveWindow") || w == nullptr || w->parent != nullptr) {
+    if (sim::ShouldFail(sim::Op::SetActiveWindow) || w == nullptr || w->parent != nullptr) {
         return nullptr;
     }
     HWND previous = sim::ActiveWindow();
@@ -220,7 +196,7 @@ HWND SetActiveWindow(HWND window) {
 HICON LoadIconA(HINSTANCE instance, intptr_t iconId) {
     sim::Dialogs().loadIconCalls.push_back(iconId);
     HICON icon = instance == nullptr ? sim::SystemIcon(iconId) : nullptr;
-    if (sim::ShouldFail("LoadIconA") || icon == nullptr) {
+    if (sim::ShouldFail(sim::Op::LoadIconA) || icon == nullptr) {
         SetLastError(sys::kErrorResourceNameNotFound);
         return nullptr;
     }
@@ -229,7 +205,7 @@ HICON LoadIconA(HINSTANCE instance, intptr_t iconId) {
 
 intptr_t GetWindowLongPtrA(HWND window, int index) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("GetWindowLongPtrA") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetWindowLongPtrA) || w == nullptr) {
         SetLastError(sys::kErrorInvalidWindowHandle);
         return 0;
     }
@@ -248,7 +224,7 @@ intptr_t GetWindowLongPtrA(HWND window, int index) {
 
 intptr_t SetWindowLongPtrA(HWND window, int index, intptr_t value) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("SetWindowLongPtrA") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::SetWindowLongPtrA) || w == nullptr) {
         SetLastError(sys::kErrorInvalidWindowHandle);
         return 0;
     }
@@ -274,7 +250,7 @@ intptr_t SetWindowLongPtrA(HWND window, int index, intptr_t value) {
 
 bool SetWindowTextA(HWND window, const char* text) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("SetWindowTextA") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::SetWindowTextA) || w == nullptr) {
         return false;
     }
     w->text = text != nullptr ? text : "";
@@ -282,7 +258,7 @@ bool SetWindowTextA(HWND window, const char* text) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    if (sim::ShouldFail("GetDlgItem")) {
+    if (sim::ShouldFail(sim::Op::GetDlgItem)) {
         return nullptr;
     }
     HWND item = sim::DialogItem(dialog, id);
@@ -293,7 +269,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 bool SetDlgItemTextA(HWND dialog, int id, const char* text) {
-    if (sim::ShouldFail("SetDlgItemTextA")) {
+    if (sim::ShouldFail(sim::Op::SetDlgItemTextA)) {
         return false;
     }
     sim::SimWindow* item = sim::FindWindow(sim::DialogItem(dialog, id));
@@ -308,7 +284,7 @@ bool SetDlgItemTextA(HWND dialog, int id, const char* text) {
 intptr_t SendDlgItemMessageA(HWND dialog, int id, uint32_t message, uintptr_t wParam,
                              intptr_t lParam) {
     sim::Dialogs().dlgItemMessages.push_back({dialog, id, message, wParam, lParam});
-    if (sim::ShouldFail("SendDlgItemMessageA")) {
+    if (sim::ShouldFail(sim::Op::SendDlgItemMessageA)) {
         return 0;
     }
     sim::SimWindow* item = sim::FindWindow(sim::DialogItem(dialog, id));
@@ -328,7 +304,7 @@ intptr_t SendDlgItemMessageA(HWND dialog, int id, uint32_t message, uintptr_t wP
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags) {
     sim::Dialogs().windowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("SetWindowPos") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::SetWindowPos) || w == nullptr) {
         return false;
     }
     // The frame stays what it is: only the client area follows the new size.
@@ -351,7 +327,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, u
 
 bool MapDialogRect(HWND dialog, Rect* rect) {
     sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail("MapDialogRect") || sim::FindWindow(dialog) == nullptr) {
+    if (sim::ShouldFail(sim::Op::MapDialogRect) || sim::FindWindow(dialog) == nullptr) {
         return false;
     }
     rect->left = sim::MulDiv(rect->left, s.baseX, 4);
@@ -363,7 +339,7 @@ bool MapDialogRect(HWND dialog, Rect* rect) {
 
 bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size) {
     sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail("GetTextExtentPointA") || sim::FindDc(dc) == nullptr || length < 0) {
+    if (sim::ShouldFail(sim::Op::GetTextExtentPointA) || sim::FindDc(dc) == nullptr || length < 0) {
         return false;
     }
     std::string line(text, static_cast<size_t>(length));
@@ -380,7 +356,7 @@ bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size)
 // fills the buffer exactly.
 int _vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
     sim::Dialogs().formatSizes.push_back(size);
-    if (sim::ShouldFail("_vsnprintf")) {
+    if (sim::ShouldFail(sim::Op::_vsnprintf)) {
         return -1;
     }
     va_list copy;
@@ -401,7 +377,7 @@ int _vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
 }
 
 int _vscprintf(const char* format, va_list args) {
-    if (sim::ShouldFail("_vscprintf")) {
+    if (sim::ShouldFail(sim::Op::_vscprintf)) {
         return -1;
     }
     return std::vsnprintf(nullptr, 0, format, args);

@@ -1,8 +1,10 @@
-// Only the simulation: the dialog manager. It reads an in-memory template with a reader
-// of its own, creates the dialog and its controls in the window table, sends the
+// Only the simulation: the dialog manager. It reads an in-memory template (with the
+// reader the tests share), creates the dialog and its controls in the window table, sends the
 // procedure WM_SETFONT, WM_INITDIALOG and WM_SHOWWINDOW, plays the test's script and
 // returns what EndDialog was given.
 #include "dialogs_state.h"
+
+#include <qvsim/dialog_template.h>
 
 #include <cstring>
 
@@ -10,139 +12,52 @@ namespace qv::sim {
 
 namespace {
 
-constexpr uintptr_t kDialogFont = 0x6600010;
+constexpr uintptr_t kDialogFont = BaseOf(HandleKind::Font) + 0x10;
 
-// ---- the template reader -----------------------------------------------------------
+// ---- the template ---------------------------------------------------------------------
 
-struct Item {
-    uint32_t style;
-    int x, y, cx, cy;
-    int id;
-    std::string className;
-    std::string text;
-};
-
-struct Template {
-    uint32_t style;
-    int itemCount;
-    int x, y, cx, cy;
-    std::string title;
-    int pointSize = 0;
-    std::string font;
-    std::vector<Item> items;
-};
-
-class Reader {
-public:
-    explicit Reader(const void* at) : p_(static_cast<const unsigned char*>(at)) {}
-
-    uint16_t Unit() {
-        uint16_t lo = p_[0];
-        uint16_t hi = p_[1];
-        p_ += 2;
-        return static_cast<uint16_t>(lo | (hi << 8));
-    }
-    uint32_t Long() {
-        uint32_t lo = Unit();
-        return lo | (static_cast<uint32_t>(Unit()) << 16);
-    }
-    int Short() { return static_cast<int16_t>(Unit()); }
-    // A string of 16-bit units, narrowed: what is not 7-bit becomes '?'.
-    std::string String() {
-        std::string s;
-        for (uint16_t u = Unit(); u != 0; u = Unit()) {
-            s.push_back(u < 0x80 ? static_cast<char>(u) : '?');
-        }
-        return s;
-    }
-    // A name or an ordinal: 0 none, 0xFFFF and a number, or a string.
-    std::string NameOrOrdinal(uint16_t* ordinal) {
-        uint16_t first = Unit();
-        *ordinal = 0;
-        if (first == 0) {
-            return "";
-        }
-        if (first == 0xFFFF) {
-            *ordinal = Unit();
-            return "";
-        }
-        p_ -= 2;
-        return String();
-    }
-    void Skip(size_t bytes) { p_ += bytes; }
-    void AlignToLong() {
-        auto address = reinterpret_cast<uintptr_t>(p_);
-        p_ += (4 - address % 4) % 4;
-    }
-
-private:
-    const unsigned char* p_;
-};
+static_assert(TemplateFormat::kDsSetFont == sys::kDsSetFont, "the reader's DS_SETFONT");
 
 std::string AtomClass(uint16_t atom) {
     switch (atom) {
-    case 0x0080:
+    case sys::kButtonClassAtom:
         return "Button";
-    case 0x0081:
+    case sys::kEditClassAtom:
         return "Edit";
-    case 0x0082:
+    case sys::kStaticClassAtom:
         return "Static";
-    case 0x0083:
+    case sys::kListBoxClassAtom:
         return "ListBox";
-    case 0x0084:
+    case sys::kScrollBarClassAtom:
         return "ScrollBar";
-    case 0x0085:
+    case sys::kComboBoxClassAtom:
         return "ComboBox";
     default:
         return "#" + std::to_string(atom);
     }
 }
 
-bool ReadTemplate(const void* data, Template* t) {
-    if (data == nullptr) {
+// The template as the dialog manager keeps it: 8-bit texts, class names for the atoms,
+// "#<n>" for a resource identifier.
+bool ReadTemplate(const void* data, DialogRun* run) {
+    TemplateHeader h;
+    if (data == nullptr || !TemplateReader(data).Read(&h)) {
         return false;
     }
-    Reader r(data);
-    t->style = r.Long();
-    if (t->style == 0xFFFF0001u) {
-        return false; // the extended form is not modelled
-    }
-    r.Long(); // extended style
-    t->itemCount = r.Unit();
-    t->x = r.Short();
-    t->y = r.Short();
-    t->cx = r.Short();
-    t->cy = r.Short();
-    uint16_t ordinal = 0;
-    r.NameOrOrdinal(&ordinal); // menu
-    r.NameOrOrdinal(&ordinal); // class
-    t->title = r.String();
-    if ((t->style & sys::kDsSetFont) != 0) {
-        t->pointSize = r.Unit();
-        t->font = r.String();
-    }
-    for (int i = 0; i < t->itemCount; ++i) {
-        r.AlignToLong();
-        Item item;
-        item.style = r.Long();
-        r.Long(); // extended style
-        item.x = r.Short();
-        item.y = r.Short();
-        item.cx = r.Short();
-        item.cy = r.Short();
-        item.id = r.Unit();
-        uint16_t atom = 0;
-        item.className = r.NameOrOrdinal(&atom);
-        if (atom != 0) {
-            item.className = AtomClass(atom);
-        }
-        uint16_t resource = 0;
-        item.text = r.NameOrOrdinal(&resource);
-        if (resource != 0) {
-            item.text = "#" + std::to_string(resource);
-        }
-        r.Skip(r.Unit()); // creation data
-        t->items.push_back(item);
+    run->style = h.style;
+    run->itemCount = h.count;
+    run->x = h.x;
+    run->y = h.y;
+    run->cx = h.cx;
+    run->cy = h.cy;
+    run->title = Narrow(h.title);
+    run->pointSize = h.hasFont ? h.pointSize : 0;
+    run->font = Narrow(h.font);
+    for (const TemplateControl& c : h.controls) {
+        run->items.push_back(
+            {c.style, c.x, c.y, c.cx, c.cy, c.id,
+             c.classIsAtom ? AtomClass(c.classAtom) : Narrow(c.className),
+             c.textIsOrdinal ? "#" + std::to_string(c.textOrdinal) : Narrow(c.text)});
     }
     return true;
 }
@@ -228,7 +143,8 @@ void Play(HWND dialog, const DialogAction& action) {
         }
         int target = sys::kIdOk;
         for (SimWindow* child : ChildWindows(dialog)) {
-            if (child->className == "Button" && (child->style & 0xF) == 1) {
+            if (child->className == "Button" &&
+                (child->style & sys::kBsTypeMask) == sys::kBsDefPushButton) {
                 target = child->id;
                 break;
             }
@@ -272,25 +188,7 @@ void Play(HWND dialog, const DialogAction& action) {
     }
 }
 
-DialogRun RunOf(const Template& t, HWND owner) {
-    DialogRun run;
-    run.owner = owner;
-    run.style = t.style;
-    run.itemCount = t.itemCount;
-    run.x = t.x;
-    run.y = t.y;
-    run.cx = t.cx;
-    run.cy = t.cy;
-    run.title = t.title;
-    run.pointSize = t.pointSize;
-    run.font = t.font;
-    for (const Item& i : t.items) {
-        run.items.push_back({i.style, i.x, i.y, i.cx, i.cy, i.id, i.className, i.text});
-    }
-    return run;
-}
-
-HWND CreateDialogWindow(const Template& t, HWND owner) {
+HWND CreateDialogWindow(const DialogRun& t, HWND owner) {
     DialogsState& s = Dialogs();
     int left = MulDiv(t.x, s.baseX, 4);
     int top = MulDiv(t.y, s.baseY, 8);
@@ -309,7 +207,7 @@ HWND CreateDialogWindow(const Template& t, HWND owner) {
     return CreateWindow(spec);
 }
 
-HWND CreateControl(HWND dialog, const Item& item) {
+HWND CreateControl(HWND dialog, const TemplateItem& item) {
     DialogsState& s = Dialogs();
     sys::Point o = FindWindow(dialog)->clientOrigin;
     int left = o.x + MulDiv(item.x, s.baseX, 4);
@@ -340,7 +238,7 @@ intptr_t SendToDialog(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
     size_t run = d->run;
     intptr_t result = d->proc(dialog, message, wParam, lParam);
     Dialogs().runs[run].calls.push_back(
-        {message, wParam, lParam, result, Outstanding().disabledWindows});
+        {message, wParam, lParam, result, Outstanding()[Resource::DisabledWindows]});
     return result;
 }
 
@@ -380,7 +278,7 @@ namespace qv::sys {
 intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTemplate, HWND owner,
                                  DlgProc proc, intptr_t initParam) {
     sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail("DialogBoxIndirectParamA")) {
+    if (sim::ShouldFail(sim::Op::DialogBoxIndirectParamA)) {
         SetLastError(sys::kErrorOutOfMemory);
         return -1;
     }
@@ -388,13 +286,14 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
         SetLastError(sys::kErrorInvalidWindowHandle);
         return 0;
     }
-    sim::Template t;
+    sim::DialogRun t;
+    t.owner = owner;
     if (proc == nullptr || !sim::ReadTemplate(dialogTemplate, &t)) {
         SetLastError(sys::kErrorResourceDataNotFound);
         return -1;
     }
     size_t run = s.runs.size();
-    s.runs.push_back(sim::RunOf(t, owner));
+    s.runs.push_back(t);
     std::vector<sim::DialogAction> script;
     if (!s.scripts.empty()) {
         script = std::move(s.scripts.front());
@@ -407,7 +306,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
         o->enabled = false;
         ownerDisabled = true;
     }
-    if (sim::ShouldFail("CreateWindowExA")) {
+    if (sim::ShouldFail(sim::Op::CreateWindowExA)) {
         if (ownerDisabled) {
             sim::FindWindow(owner)->enabled = true;
         }
@@ -418,8 +317,8 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
     s.runs[run].window = dialog;
     s.running[dialog] = {proc, run, false, false, 0, ownerDisabled};
     sim::SendToDialog(dialog, kWmSetFont, sim::kDialogFont, 0);
-    for (const sim::Item& item : t.items) {
-        if (sim::ShouldFail("CreateWindowExA")) {
+    for (const sim::TemplateItem& item : t.items) {
+        if (sim::ShouldFail(sim::Op::CreateWindowExA)) {
             sim::Destroy(dialog);
             s.running.erase(dialog);
             SetLastError(sys::kErrorOutOfMemory);
@@ -467,7 +366,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
 }
 
 bool EndDialog(HWND dialog, intptr_t result) {
-    if (sim::ShouldFail("EndDialog")) {
+    if (sim::ShouldFail(sim::Op::EndDialog)) {
         return false;
     }
     sim::RunningDialog* d = sim::Running(dialog);
@@ -480,7 +379,7 @@ bool EndDialog(HWND dialog, intptr_t result) {
 }
 
 bool DestroyWindow(HWND window) {
-    if (sim::ShouldFail("DestroyWindow")) {
+    if (sim::ShouldFail(sim::Op::DestroyWindow)) {
         return false;
     }
     if (sim::FindWindow(window) == nullptr) {

@@ -19,10 +19,10 @@ struct RunningDialog {
 };
 
 struct DialogsState {
-    int charWidth, lineHeight;
+    int charWidth = 7, lineHeight = 16;
     std::map<std::string, sys::TextExtent> extents;
-    int baseX, baseY;
-    int frameW, frameH;
+    int baseX = 6, baseY = 13;
+    int frameW = 6, frameH = 25;
     std::vector<EnableWindowCall> enableCalls;
     HWND active = nullptr;
     std::vector<HWND> setActiveCalls;

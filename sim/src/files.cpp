@@ -1,32 +1,61 @@
-// Only the simulation: the file table of the file search.
+// Only the simulation: the disk, one file system for the file search (FindFirstFileA)
+// and for file writing (CreateFileA, WriteFile, CloseHandle).
+#include "handle_table.h"
 #include "world.h"
 
 #include <cctype>
 #include <cstring>
-#include <set>
 
 namespace qv::sim {
 
 namespace {
 
 struct Entry {
-    std::string directory;
+    std::string directory; // both spelt as first added or written
     std::string name;
     std::string shortName;
-    uint64_t size;
     uint32_t attributes;
+    uint64_t size;
+    std::vector<uint8_t> bytes; // what was written or put; AddFile gives a size only
 };
 
-struct FilesState {
-    std::vector<Entry> entries;
+struct OpenFile {
+    size_t entry; // entries are never removed while the world lasts
+};
+
+struct Search {};
+
+struct DiskState {
+    std::vector<Entry> entries; // the search reports the first that matches
+    HandleTable<OpenFile, HandleKind::File> files;
+    std::vector<FileOpenRequest> openRequests;
+    std::vector<uint32_t> writeRequests;
     std::vector<std::string> searchRequests;
-    std::set<uintptr_t> searches;
-    uintptr_t nextSearch = 0x5000;
 };
 
-FilesState& State() {
-    return AreaState<FilesState>();
+DiskState& State() {
+    return StateOf<DiskState>();
 }
+
+// Searches left open are the finding of the test that left them: they stay, and the
+// count goes on, until none is open.
+HandleTable<Search, HandleKind::Search>& Searches() {
+    return StateOf<HandleTable<Search, HandleKind::Search>>();
+}
+
+void ResetDisk() {
+    State() = DiskState{};
+    if (Searches().Live() == 0) {
+        Searches().Clear();
+    }
+}
+
+void CountDisk(Resources& r) {
+    r[Resource::OpenFiles] += State().files.Live();
+    r[Resource::FindHandles] += Searches().Live();
+}
+
+Area gArea("disk", &ResetDisk, &CountDisk);
 
 void Split(const std::string& path, std::string* directory, std::string* name) {
     size_t slash = path.find_last_of('\\');
@@ -36,18 +65,6 @@ void Split(const std::string& path, std::string* directory, std::string* name) {
 
 char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // '*' is any run of characters, '?' any one character; letters match either case. One
@@ -76,6 +93,30 @@ bool Glob(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
+// The entry of that path, without regard to case, or null.
+Entry* Lookup(const std::string& path) {
+    std::string directory, name;
+    Split(path, &directory, &name);
+    for (Entry& e : State().entries) {
+        if (SameText(e.directory, directory) && SameText(e.name, name)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The entry of that path, made (spelt as given, with these attributes) when there is none.
+Entry& Place(const std::string& path, uint32_t attributes) {
+    if (Entry* e = Lookup(path)) {
+        return *e;
+    }
+    Entry e{};
+    Split(path, &e.directory, &e.name);
+    e.attributes = attributes;
+    State().entries.push_back(std::move(e));
+    return State().entries.back();
+}
+
 void Fill(const Entry& e, sys::FindData* data) {
     std::memset(data, 0, sizeof *data);
     data->dwFileAttributes = e.attributes;
@@ -89,33 +130,41 @@ void Fill(const Entry& e, sys::FindData* data) {
                   e.shortName.c_str());
 }
 
-void ResetFiles() {
-    FilesState& s = State();
-    s.entries.clear();
-    s.searchRequests.clear();
-    // Searches left open are the finding of the test that left them; the count goes on.
-}
-
-void CountFiles(Resources& r) {
-    r.findHandles += static_cast<long>(State().searches.size());
-}
-
-Area gArea("files", &ResetFiles, &CountFiles);
-
 } // namespace
 
 void AddFile(const std::string& path, uint64_t size, const std::string& shortName,
              uint32_t attributes) {
-    Entry e;
-    Split(path, &e.directory, &e.name);
+    Entry& e = Place(path, attributes);
+    e.attributes = attributes;
     e.shortName = shortName;
     e.size = size;
-    e.attributes = attributes;
-    State().entries.push_back(e);
+    e.bytes.clear();
 }
 
 void AddDirectory(const std::string& path) {
     AddFile(path, 0, "", sys::kFileAttributeDirectory);
+}
+
+void PutDiskFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    Entry& e = Place(path, sys::kFileAttributeArchive);
+    e.bytes = bytes;
+    e.size = bytes.size();
+}
+
+std::optional<std::vector<uint8_t>> DiskFile(const std::string& path) {
+    const Entry* e = Lookup(path);
+    if (e == nullptr || (e->attributes & sys::kFileAttributeDirectory) != 0) {
+        return std::nullopt;
+    }
+    return e->bytes;
+}
+
+const std::vector<FileOpenRequest>& FileOpenRequests() {
+    return State().openRequests;
+}
+
+const std::vector<uint32_t>& WriteRequests() {
+    return State().writeRequests;
 }
 
 const std::vector<std::string>& SearchRequests() {
@@ -126,11 +175,51 @@ const std::vector<std::string>& SearchRequests() {
 
 namespace qv::sys {
 
+FileHandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t creationDisposition) {
+    sim::DiskState& s = sim::State();
+    s.openRequests.push_back(
+        {fileName != nullptr ? fileName : "", desiredAccess, creationDisposition});
+    if (sim::ShouldFail(sim::Op::CreateFileA) || fileName == nullptr || fileName[0] == '\0' ||
+        creationDisposition != kCreateAlways || (desiredAccess & kGenericWrite) == 0) {
+        return InvalidFile();
+    }
+    if (const sim::Entry* e = sim::Lookup(fileName);
+        e != nullptr && (e->attributes & kFileAttributeDirectory) != 0) {
+        SetLastError(kErrorAccessDenied); // as the platform answers for a directory
+        return InvalidFile();
+    }
+    sim::Entry& e = sim::Place(fileName, kFileAttributeArchive);
+    e.bytes.clear();
+    e.size = 0;
+    return s.files.Add<FileHandle>({static_cast<size_t>(&e - s.entries.data())});
+}
+
+bool WriteFile(FileHandle file, const void* data, uint32_t bytes, uint32_t* written) {
+    sim::DiskState& s = sim::State();
+    s.writeRequests.push_back(bytes);
+    *written = 0;
+    const sim::OpenFile* f = s.files.Find(file);
+    if (f == nullptr) {
+        return false;
+    }
+    uint32_t count = sim::ShouldFail(sim::Op::WriteFile) ? bytes / 2 : bytes;
+    const auto* from = static_cast<const uint8_t*>(data);
+    sim::Entry& e = s.entries[f->entry];
+    e.bytes.insert(e.bytes.end(), from, from + count);
+    e.size = e.bytes.size();
+    *written = count;
+    return true;
+}
+
+bool CloseHandle(FileHandle file) {
+    return sim::State().files.Release(file);
+}
+
 SearchHandle FindFirstFileA(const char* name, FindData* data) {
-    sim::FilesState& s = sim::State();
+    sim::DiskState& s = sim::State();
     s.searchRequests.emplace_back(name);
-    if (sim::ShouldFail("FindFirstFileA")) {
-        SetLastError(sys::kErrorFileNotFound);
+    if (sim::ShouldFail(sim::Op::FindFirstFileA)) {
+        SetLastError(kErrorFileNotFound);
         return InvalidSearchHandle();
     }
     std::string directory, pattern;
@@ -140,17 +229,15 @@ SearchHandle FindFirstFileA(const char* name, FindData* data) {
             (sim::Glob(pattern.c_str(), e.name.c_str()) ||
              (!e.shortName.empty() && sim::Glob(pattern.c_str(), e.shortName.c_str())))) {
             sim::Fill(e, data);
-            uintptr_t handle = s.nextSearch++;
-            s.searches.insert(handle);
-            return reinterpret_cast<SearchHandle>(handle);
+            return sim::Searches().Add<SearchHandle>({});
         }
     }
-    SetLastError(sys::kErrorFileNotFound);
+    SetLastError(kErrorFileNotFound);
     return InvalidSearchHandle();
 }
 
 bool FindClose(SearchHandle search) {
-    return sim::State().searches.erase(reinterpret_cast<uintptr_t>(search)) != 0;
+    return sim::Searches().Release(search);
 }
 
 } // namespace qv::sys

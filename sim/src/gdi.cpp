@@ -1,9 +1,9 @@
 // Only the simulation: the display and its pixels, bitmaps, palettes, what device
 // contexts have selected, and the GDI operations of window capture.
+#include "handle_table.h"
 #include "window_table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -15,7 +15,6 @@ enum class ObjectKind { Bitmap, Palette };
 
 struct GdiObject {
     ObjectKind kind;
-    bool alive;
     bool stock;
     // Bitmaps: size, format and pixels (0x00RRGGBB), and the device context holding it.
     int width = 0;
@@ -30,7 +29,6 @@ struct GdiObject {
 GdiObject MakeObject(ObjectKind kind, bool stock) {
     GdiObject object;
     object.kind = kind;
-    object.alive = true;
     object.stock = stock;
     return object;
 }
@@ -39,20 +37,6 @@ struct DcSelection {
     sys::HGDIOBJ bitmap; // memory contexts only
     sys::HPALETTE palette;
 };
-
-struct GdiState {
-    DisplaySpec display;
-    std::vector<uint32_t> displayPixels; // row by row; empty while all black
-    std::vector<sys::PaletteEntry> systemPalette;
-    bool sizeImageCompleted = true;
-    std::vector<GdiObject> objects; // handles never reused
-    std::map<sys::HDC, DcSelection> selections;
-};
-
-constexpr uintptr_t kObjectBase = 0x5100000;
-constexpr size_t kDefaultPaletteIndex = 0;
-constexpr size_t kDefaultBitmapIndex = 1;
-constexpr long kMaxBitmapPixels = 1L << 26;
 
 const std::vector<sys::PaletteEntry>& StaticColours() {
     static const std::vector<sys::PaletteEntry> colours = {
@@ -65,24 +49,39 @@ const std::vector<sys::PaletteEntry>& StaticColours() {
     return colours;
 }
 
-void ResetGdi();
+struct GdiState {
+    GdiState() {
+        for (int i = 0; i < 256; ++i) {
+            systemPalette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                     static_cast<uint8_t>(i * 37), 0});
+        }
+        GdiObject palette = MakeObject(ObjectKind::Palette, true);
+        palette.entries = StaticColours();
+        defaultPalette = objects.Add<sys::HPALETTE>(std::move(palette));
+        GdiObject bitmap = MakeObject(ObjectKind::Bitmap, true);
+        bitmap.width = bitmap.height = bitmap.bitsPerPixel = 1;
+        bitmap.pixels.assign(1, 0);
+        defaultBitmap = objects.Add<sys::HBITMAP>(std::move(bitmap));
+    }
+
+    DisplaySpec display;
+    std::vector<uint32_t> displayPixels; // row by row; empty while all black
+    std::vector<sys::PaletteEntry> systemPalette;
+    bool sizeImageCompleted = true;
+    HandleTable<GdiObject, HandleKind::GdiObject> objects;
+    sys::HPALETTE defaultPalette; // the stock objects, made first
+    sys::HBITMAP defaultBitmap;
+    std::map<sys::HDC, DcSelection> selections;
+};
+
+constexpr long kMaxBitmapPixels = 1L << 26;
 
 GdiState& State() {
-    return AreaState<GdiState>(&ResetGdi);
-}
-
-sys::HGDIOBJ HandleOf(size_t index) {
-    return reinterpret_cast<sys::HGDIOBJ>(kObjectBase + 0x10 * (index + 1));
+    return StateOf<GdiState>();
 }
 
 GdiObject* FindObject(const void* handle) {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value <= kObjectBase || (value - kObjectBase) % 0x10 != 0) {
-        return nullptr;
-    }
-    size_t index = (value - kObjectBase) / 0x10 - 1;
-    auto& objects = State().objects;
-    return index < objects.size() && objects[index].alive ? &objects[index] : nullptr;
+    return State().objects.Find(handle);
 }
 
 GdiObject* FindBitmap(const void* handle) {
@@ -96,13 +95,11 @@ GdiObject* FindPalette(const void* handle) {
 }
 
 sys::HGDIOBJ NewObject(GdiObject object) {
-    auto& objects = State().objects;
-    objects.push_back(std::move(object));
-    return HandleOf(objects.size() - 1);
+    return State().objects.Add<sys::HGDIOBJ>(std::move(object));
 }
 
 sys::HPALETTE DefaultPalette() {
-    return static_cast<sys::HPALETTE>(HandleOf(kDefaultPaletteIndex));
+    return State().defaultPalette;
 }
 
 // What a live device context has selected; made on first use.
@@ -110,8 +107,7 @@ DcSelection& SelectionOf(sys::HDC dc) {
     auto& selections = State().selections;
     auto it = selections.find(dc);
     if (it == selections.end()) {
-        it = selections.emplace(dc, DcSelection{HandleOf(kDefaultBitmapIndex), DefaultPalette()})
-                 .first;
+        it = selections.emplace(dc, DcSelection{State().defaultBitmap, DefaultPalette()}).first;
     }
     return it->second;
 }
@@ -120,36 +116,10 @@ bool IsDisplayKind(DcKind kind) {
     return kind == DcKind::Display || kind == DcKind::Screen || kind == DcKind::Window;
 }
 
-void ResetGdi() {
-    GdiState& s = State();
-    s.display = DisplaySpec{};
-    s.displayPixels.clear(); // black; made on the first paint
-    s.systemPalette.clear();
-    for (int i = 0; i < 256; ++i) {
-        s.systemPalette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                                   static_cast<uint8_t>(i * 37), 0});
-    }
-    s.sizeImageCompleted = true;
-    s.objects.clear();
-    s.selections.clear();
-    GdiObject palette = MakeObject(ObjectKind::Palette, true);
-    palette.entries = StaticColours();
-    NewObject(std::move(palette));
-    GdiObject bitmap = MakeObject(ObjectKind::Bitmap, true);
-    bitmap.width = bitmap.height = bitmap.bitsPerPixel = 1;
-    bitmap.pixels.assign(1, 0);
-    NewObject(std::move(bitmap));
-}
-
-void CountGdi(Resources& r) {
-    for (const GdiObject& o : State().objects) {
-        if (o.alive && !o.stock) {
-            ++r.gdiObjects;
-        }
-    }
-}
-
-Area gArea("gdi", &ResetGdi, &CountGdi);
+const StateArea<GdiState> gArea("gdi", [](Resources& r) {
+    State().objects.ForEach<sys::HGDIOBJ>(
+        [&](sys::HGDIOBJ, const GdiObject& o) { r[Resource::GdiObjects] += o.stock ? 0 : 1; });
+});
 
 void ForgetSelections(sys::HDC dc) {
     auto& selections = State().selections;
@@ -160,7 +130,7 @@ void ForgetSelections(sys::HDC dc) {
     if (GdiObject* b = FindBitmap(it->second.bitmap); b != nullptr && b->selectedIn == dc) {
         b->selectedIn = nullptr;
     }
-    it->second.bitmap = HandleOf(kDefaultBitmapIndex);
+    it->second.bitmap = State().defaultBitmap;
 }
 
 bool SelectedInLiveDc(const void* object) {
@@ -295,17 +265,14 @@ using sim::MakeObject;
 using sim::ObjectKind;
 
 HDC CreateDCA(const char* driver) {
-    if (sim::ShouldFail("CreateDCA") || driver == nullptr) {
+    if (sim::ShouldFail(sim::Op::CreateDCA) || driver == nullptr) {
         return nullptr;
     }
-    std::string name(driver);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name == "DISPLAY" ? sim::NewDc(DcKind::Display, nullptr) : nullptr;
+    return sim::SameText(driver, "DISPLAY") ? sim::NewDc(DcKind::Display, nullptr) : nullptr;
 }
 
 HDC CreateCompatibleDC(HDC dc) {
-    if (sim::ShouldFail("CreateCompatibleDC") || (dc != nullptr && FindDc(dc) == nullptr)) {
+    if (sim::ShouldFail(sim::Op::CreateCompatibleDC) || (dc != nullptr && FindDc(dc) == nullptr)) {
         return nullptr;
     }
     HDC memory = sim::NewDc(DcKind::Memory, nullptr);
@@ -323,7 +290,7 @@ bool DeleteDC(HDC dc) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
-    if (sim::ShouldFail("GetDeviceCaps") || FindDc(dc) == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetDeviceCaps) || FindDc(dc) == nullptr) {
         return 0;
     }
     const sim::DisplaySpec& d = sim::State().display;
@@ -347,11 +314,12 @@ int GetDeviceCaps(HDC dc, int index) {
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     sim::SimDc* d = FindDc(dc);
-    if (sim::ShouldFail("CreateCompatibleBitmap") || d == nullptr || width < 0 || height < 0) {
+    if (sim::ShouldFail(sim::Op::CreateCompatibleBitmap) || d == nullptr || width < 0 ||
+        height < 0) {
         return nullptr;
     }
     if (width == 0 || height == 0) {
-        return static_cast<HBITMAP>(sim::HandleOf(sim::kDefaultBitmapIndex));
+        return sim::State().defaultBitmap;
     }
     if (static_cast<long>(width) * height > sim::kMaxBitmapPixels) {
         return nullptr;
@@ -372,7 +340,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     sim::SimDc* d = FindDc(dc);
     GdiObject* bitmap = sim::FindBitmap(object);
-    if ((bitmap == nullptr || !bitmap->stock) && sim::ShouldFail("SelectObject")) {
+    if ((bitmap == nullptr || !bitmap->stock) && sim::ShouldFail(sim::Op::SelectObject)) {
         return nullptr;
     }
     if (d == nullptr || d->kind != DcKind::Memory || bitmap == nullptr) {
@@ -398,7 +366,7 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
             int sourceY, uint32_t rop) {
     sim::SimDc* to = FindDc(destination);
     sim::SimDc* from = FindDc(source);
-    if (sim::ShouldFail("BitBlt") || to == nullptr || from == nullptr || rop != kSrcCopy ||
+    if (sim::ShouldFail(sim::Op::BitBlt) || to == nullptr || from == nullptr || rop != kSrcCopy ||
         to->kind != DcKind::Memory || !sim::IsDisplayKind(from->kind)) {
         return false;
     }
@@ -426,14 +394,11 @@ bool DeleteObject(HGDIOBJ object) {
     if (sim::SelectedInLiveDc(object)) {
         return false; // the platform will not delete an object in use
     }
-    o->alive = false;
-    o->pixels.clear();
-    o->entries.clear();
-    return true;
+    return sim::State().objects.Release(object);
 }
 
 HGDIOBJ GetStockObject(int index) {
-    if (sim::ShouldFail("GetStockObject") || index != kDefaultPalette) {
+    if (sim::ShouldFail(sim::Op::GetStockObject) || index != kDefaultPalette) {
         return nullptr;
     }
     return sim::DefaultPalette();
@@ -441,7 +406,7 @@ HGDIOBJ GetStockObject(int index) {
 
 int GetObjectA(HBITMAP bitmap, BitmapRecord* record) {
     GdiObject* b = sim::FindBitmap(bitmap);
-    if (sim::ShouldFail("GetObjectA") || b == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetObjectA) || b == nullptr) {
         return 0;
     }
     *record = {0,         b->width,
@@ -454,8 +419,8 @@ int GetObjectA(HBITMAP bitmap, BitmapRecord* record) {
 int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startRow, uint32_t rows, void* bits,
               BitmapInfoHeader* info, uint32_t usage) {
     GdiObject* b = sim::FindBitmap(bitmap);
-    if (sim::ShouldFail("GetDIBits") || FindDc(dc) == nullptr || b == nullptr || info == nullptr ||
-        usage != kDibRgbColors) {
+    if (sim::ShouldFail(sim::Op::GetDIBits) || FindDc(dc) == nullptr || b == nullptr ||
+        info == nullptr || usage != kDibRgbColors) {
         return 0;
     }
     if (b->selectedIn != nullptr && FindDc(b->selectedIn) != nullptr) {
@@ -513,7 +478,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startRow, uint32_t rows, void* bi
 
 uint32_t GetSystemPaletteEntries(HDC dc, uint32_t start, uint32_t count, PaletteEntry* entries) {
     const sim::GdiState& s = sim::State();
-    if (sim::ShouldFail("GetSystemPaletteEntries") || FindDc(dc) == nullptr ||
+    if (sim::ShouldFail(sim::Op::GetSystemPaletteEntries) || FindDc(dc) == nullptr ||
         s.display.sizePalette == 0) {
         return 0;
     }
@@ -525,12 +490,12 @@ uint32_t GetSystemPaletteEntries(HDC dc, uint32_t start, uint32_t count, Palette
 }
 
 HPALETTE CreatePalette(const LogPaletteHeader* record) {
-    if (sim::ShouldFail("CreatePalette") || record == nullptr) {
+    if (sim::ShouldFail(sim::Op::CreatePalette) || record == nullptr) {
         return nullptr;
     }
     LogPaletteHeader head;
     std::memcpy(&head, record, sizeof head);
-    if (head.palVersion != 0x300 || head.palNumEntries == 0) {
+    if (head.palVersion != kLogPaletteVersion || head.palNumEntries == 0) {
         return nullptr;
     }
     GdiObject palette = MakeObject(ObjectKind::Palette, false);
@@ -543,7 +508,7 @@ HPALETTE CreatePalette(const LogPaletteHeader* record) {
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool /*forceBackground*/) {
     GdiObject* p = sim::FindPalette(palette);
     // Putting a stock palette back needs nothing of the platform and does not fail.
-    if ((p == nullptr || !p->stock) && sim::ShouldFail("SelectPalette")) {
+    if ((p == nullptr || !p->stock) && sim::ShouldFail(sim::Op::SelectPalette)) {
         return nullptr;
     }
     if (FindDc(dc) == nullptr || p == nullptr) {
@@ -556,7 +521,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool /*forceBackground*/) {
 }
 
 uint32_t RealizePalette(HDC dc) {
-    if (sim::ShouldFail("RealizePalette") || FindDc(dc) == nullptr) {
+    if (sim::ShouldFail(sim::Op::RealizePalette) || FindDc(dc) == nullptr) {
         return 0xFFFFFFFF;
     }
     const GdiObject* p = sim::FindPalette(sim::SelectionOf(dc).palette);

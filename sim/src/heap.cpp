@@ -30,7 +30,7 @@ void ResetHeap() {
 }
 
 void CountHeap(Resources& r) {
-    r.heapBlocks += gBlocks.load(std::memory_order_relaxed);
+    r[Resource::HeapBlocks] += gBlocks.load(std::memory_order_relaxed);
 }
 
 Area gArea("heap", &ResetHeap, &CountHeap);
@@ -53,7 +53,7 @@ const std::vector<void*>& HeapFrees() {
 namespace qv::sys {
 
 void* crt_malloc(size_t size) {
-    if (sim::ShouldFail("malloc")) {
+    if (sim::ShouldFail(sim::Op::malloc)) {
         return nullptr;
     }
     // Every block is distinct, also for size 0, as the Windows runtime gives them.
@@ -71,7 +71,7 @@ void* crt_realloc(void* block, size_t size) {
     if (block == nullptr) {
         return crt_malloc(size);
     }
-    if (sim::ShouldFail("realloc")) {
+    if (sim::ShouldFail(sim::Op::realloc)) {
         return nullptr;
     }
     return std::realloc(block, size != 0 ? size : 1);

@@ -1,8 +1,8 @@
 // Only the simulation: the loader's module table and the system directory.
+#include "handle_table.h"
 #include "world.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace qv::sim {
 
@@ -10,47 +10,33 @@ namespace {
 
 struct Module {
     std::string name;
-    std::vector<std::string> symbols;
+    std::vector<std::string> symbols; // symbol k (from 1) at the module's handle + 0x10 * k
     ModuleHome home;
     bool present;
     int loads;
 };
 
+// Modules are never released: a module removed stays named by its handle, for its loads.
+constexpr uintptr_t kModuleStep = 0x10000;
+using ModuleTable = HandleTable<Module, HandleKind::Module, kModuleStep>;
+
 struct LoaderState {
-    std::vector<Module> modules; // handle = index, scaled
+    LoaderState() {
+        modules.Add<HMODULE>({"mpr.dll", {"WNetGetUniversalNameA"}, ModuleHome::System, true, 0});
+    }
+
+    ModuleTable modules;
     std::vector<HMODULE> freeCalls;
     std::vector<LoadRequest> loadRequests;
-    std::string systemDirectory;
+    std::string systemDirectory = "C:\\windows\\system32";
 };
 
-void ResetLoader();
-
 LoaderState& State() {
-    return AreaState<LoaderState>(&ResetLoader);
-}
-
-constexpr uintptr_t kFirstHandle = 0x7100000;
-constexpr uintptr_t kHandleStride = 0x10000;
-
-HMODULE HandleOf(size_t index) {
-    return reinterpret_cast<HMODULE>(kFirstHandle + kHandleStride * index);
+    return StateOf<LoaderState>();
 }
 
 Module* Find(HMODULE module) {
-    auto value = reinterpret_cast<uintptr_t>(module);
-    if (value < kFirstHandle || (value - kFirstHandle) % kHandleStride != 0) {
-        return nullptr;
-    }
-    size_t index = (value - kFirstHandle) / kHandleStride;
-    auto& modules = State().modules;
-    return index < modules.size() ? &modules[index] : nullptr;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return State().modules.Find(module);
 }
 
 // Without a trailing backslash, as a path splits it off.
@@ -62,77 +48,59 @@ std::string DirectoryOf(ModuleHome home) {
     return d;
 }
 
-// The module a file name stands for under the loader's search rules, or -1.
-long Lookup(const std::string& fileName) {
-    auto& modules = State().modules;
+// The present module a file name stands for under the loader's search rules, or null.
+HMODULE Lookup(const std::string& fileName) {
     size_t slash = fileName.find_last_of("\\/");
+    HMODULE found = nullptr;
     if (slash != std::string::npos) {
         std::string directory = fileName.substr(0, slash);
         std::string base = fileName.substr(slash + 1);
-        for (size_t i = 0; i < modules.size(); ++i) {
-            if (modules[i].present && SameName(modules[i].name, base) &&
-                SameName(DirectoryOf(modules[i].home), directory)) {
-                return static_cast<long>(i);
+        State().modules.ForEach<HMODULE>([&](HMODULE handle, const Module& m) {
+            if (found == nullptr && m.present && SameText(m.name, base) &&
+                SameText(DirectoryOf(m.home), directory)) {
+                found = handle;
             }
-        }
-        return -1;
+        });
+        return found;
     }
     for (ModuleHome home : {ModuleHome::Application, ModuleHome::System}) {
-        for (size_t i = 0; i < modules.size(); ++i) {
-            if (modules[i].present && modules[i].home == home &&
-                SameName(modules[i].name, fileName)) {
-                return static_cast<long>(i);
+        State().modules.ForEach<HMODULE>([&](HMODULE handle, const Module& m) {
+            if (found == nullptr && m.present && m.home == home && SameText(m.name, fileName)) {
+                found = handle;
             }
-        }
+        });
     }
-    return -1;
+    return found;
 }
 
-HMODULE Load(const char* fileName, uint32_t flags, bool ex, const char* op) {
+HMODULE Load(const char* fileName, uint32_t flags, bool ex, Op op) {
     State().loadRequests.push_back({fileName, flags, ex});
-    if (ShouldFail(op)) {
+    HMODULE module = ShouldFail(op) ? nullptr : Lookup(fileName);
+    if (module == nullptr) {
         sys::SetLastError(sys::kErrorModNotFound);
         return nullptr;
     }
-    long index = Lookup(fileName);
-    if (index < 0) {
-        sys::SetLastError(sys::kErrorModNotFound);
-        return nullptr;
-    }
-    ++State().modules[static_cast<size_t>(index)].loads;
-    return HandleOf(static_cast<size_t>(index));
+    ++Find(module)->loads;
+    return module;
 }
 
-void ResetLoader() {
-    LoaderState& s = State();
-    s.modules.clear();
-    s.freeCalls.clear();
-    s.loadRequests.clear();
-    s.systemDirectory = "C:\\windows\\system32";
-    s.modules.push_back({"mpr.dll", {"WNetGetUniversalNameA"}, ModuleHome::System, true, 0});
-}
-
-void CountLoader(Resources& r) {
-    for (const Module& m : State().modules) {
-        r.modules += m.loads;
-    }
-}
-
-Area gArea("loader", &ResetLoader, &CountLoader);
+const StateArea<LoaderState> gArea("loader", [](Resources& r) {
+    State().modules.ForEach<HMODULE>(
+        [&](HMODULE, const Module& m) { r[Resource::Modules] += m.loads; });
+});
 
 } // namespace
 
 HMODULE AddModule(const std::string& name, const std::vector<std::string>& symbols,
                   ModuleHome home) {
-    auto& modules = State().modules;
-    for (size_t i = 0; i < modules.size(); ++i) {
-        if (modules[i].present && modules[i].home == home && SameName(modules[i].name, name)) {
-            modules[i].symbols = symbols;
-            return HandleOf(i);
+    HMODULE same = nullptr;
+    State().modules.ForEach<HMODULE>([&](HMODULE handle, Module& m) {
+        if (same == nullptr && m.present && m.home == home && SameText(m.name, name)) {
+            m.symbols = symbols;
+            same = handle;
         }
-    }
-    modules.push_back({name, symbols, home, true, 0});
-    return HandleOf(modules.size() - 1);
+    });
+    return same != nullptr ? same : State().modules.Add<HMODULE>({name, symbols, home, true, 0});
 }
 
 void RemoveModule(HMODULE module) {
@@ -162,11 +130,8 @@ std::string SystemDirectory() {
 }
 
 SymbolInfo SymbolAt(FARPROC address) {
-    auto value = reinterpret_cast<uintptr_t>(address);
-    if (value < kFirstHandle) {
-        return {};
-    }
-    uintptr_t offset = (value - kFirstHandle) % kHandleStride;
+    const auto value = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t offset = (value - BaseOf(HandleKind::Module)) % kModuleStep;
     Module* m = Find(reinterpret_cast<HMODULE>(value - offset));
     if (m == nullptr || offset == 0 || offset % 0x10 != 0 || offset / 0x10 > m->symbols.size()) {
         return {};
@@ -179,16 +144,16 @@ SymbolInfo SymbolAt(FARPROC address) {
 namespace qv::sys {
 
 HMODULE LoadLibraryA(const char* fileName) {
-    return sim::Load(fileName, 0, false, "LoadLibraryA");
+    return sim::Load(fileName, 0, false, sim::Op::LoadLibraryA);
 }
 
 HMODULE LoadLibraryExA(const char* fileName, uint32_t flags) {
-    return sim::Load(fileName, flags, true, "LoadLibraryExA");
+    return sim::Load(fileName, flags, true, sim::Op::LoadLibraryExA);
 }
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     sim::Module* m = sim::Find(module);
-    if (sim::ShouldFail("GetProcAddress") || m == nullptr || m->loads == 0) {
+    if (sim::ShouldFail(sim::Op::GetProcAddress) || m == nullptr || m->loads == 0) {
         SetLastError(sys::kErrorProcNotFound);
         return nullptr;
     }
@@ -213,7 +178,7 @@ bool FreeLibrary(HMODULE module) {
 }
 
 uint32_t GetSystemDirectoryA(char* buffer, uint32_t size) {
-    if (sim::ShouldFail("GetSystemDirectoryA")) {
+    if (sim::ShouldFail(sim::Op::GetSystemDirectoryA)) {
         return 0;
     }
     const std::string& directory = sim::State().systemDirectory;

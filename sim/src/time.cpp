@@ -14,38 +14,25 @@ constexpr int64_t kDays1601To1970 = 134774;
 constexpr uint64_t k2001 = 126227808000000000ull;
 
 struct TimeState {
-    uint32_t processors;
-    unsigned systemInfoCalls;
-    int64_t frequency;
-    int64_t counter;
-    int64_t counterStep;
-    uint64_t fileTime;
+    uint32_t processors = 1;
+    unsigned systemInfoCalls = 0;
+    int64_t frequency = 10000000;
+    int64_t counter = 0;
+    int64_t counterStep = 0;
+    uint64_t fileTime = k2001;
     std::vector<SimTimer> timers;
-    uintptr_t nextId = 0x7F01; // kept across resets: identifiers are never reused
 };
 
-void ResetTime();
-
 TimeState& State() {
-    return AreaState<TimeState>(&ResetTime);
+    return StateOf<TimeState>();
 }
 
-void ResetTime() {
-    TimeState& s = State();
-    s.processors = 1;
-    s.systemInfoCalls = 0;
-    s.frequency = 10000000;
-    s.counter = 0;
-    s.counterStep = 0;
-    s.fileTime = k2001;
-    s.timers.clear();
-}
+// The identifiers of timers without a window, never reused in a process: not reset.
+uintptr_t gNextTimerId = 0x7F01;
 
-void CountTime(Resources& r) {
-    r.timers += static_cast<long>(State().timers.size());
-}
-
-Area gArea("time", &ResetTime, &CountTime);
+const StateArea<TimeState> gArea("time", [](Resources& r) {
+    r[Resource::Timers] += static_cast<long>(State().timers.size());
+});
 
 // Howard Hinnant's civil calendar algorithms, on days since 1970-01-01.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -162,7 +149,7 @@ void GetSystemInfo(SystemInfo* info) {
 }
 
 bool QueryPerformanceFrequency(int64_t* frequency) {
-    if (sim::ShouldFail("QueryPerformanceFrequency")) {
+    if (sim::ShouldFail(sim::Op::QueryPerformanceFrequency)) {
         return false;
     }
     *frequency = sim::State().frequency;
@@ -170,7 +157,7 @@ bool QueryPerformanceFrequency(int64_t* frequency) {
 }
 
 bool QueryPerformanceCounter(int64_t* count) {
-    if (sim::ShouldFail("QueryPerformanceCounter")) {
+    if (sim::ShouldFail(sim::Op::QueryPerformanceCounter)) {
         return false;
     }
     sim::TimeState& s = sim::State();
@@ -185,7 +172,7 @@ void GetSystemTime(SystemTime* time) {
 
 bool SystemTimeToFileTime(const SystemTime* time, uint64_t* fileTime) {
     const SystemTime& t = *time;
-    if (sim::ShouldFail("SystemTimeToFileTime") || t.wYear < 1601 || t.wYear > 30827 ||
+    if (sim::ShouldFail(sim::Op::SystemTimeToFileTime) || t.wYear < 1601 || t.wYear > 30827 ||
         t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
         t.wDay > sim::DaysInMonth(t.wYear, t.wMonth) || t.wHour > 23 || t.wMinute > 59 ||
         t.wSecond > 59 || t.wMilliseconds > 999) {
@@ -200,12 +187,12 @@ bool SystemTimeToFileTime(const SystemTime* time, uint64_t* fileTime) {
 
 uintptr_t SetTimer(HWND window, uintptr_t id, uint32_t elapse, TimerProc proc) {
     sim::TimeState& s = sim::State();
-    if (sim::ShouldFail("SetTimer")) {
+    if (sim::ShouldFail(sim::Op::SetTimer)) {
         return 0;
     }
     const uintptr_t requested = id;
     if (window == nullptr) {
-        id = s.nextId++;
+        id = sim::gNextTimerId++;
     } else {
         // A window's timer is named by the window and the caller's identifier; setting it
         // again replaces it.

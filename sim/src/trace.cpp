@@ -13,14 +13,10 @@ struct TraceState {
 };
 
 TraceState& State() {
-    return AreaState<TraceState>();
+    return StateOf<TraceState>();
 }
 
-void ResetTrace() {
-    State().reports.clear();
-}
-
-Area gArea("trace", &ResetTrace, nullptr);
+const StateArea<TraceState> gArea("trace");
 
 // The arguments by the conversions of the format: strings for %s, numbers for the
 // floating and integer conversions; the flags, width and precision are stepped over.

@@ -9,60 +9,42 @@ namespace qv::sim {
 namespace {
 
 struct WindowState {
-    std::vector<SimWindow> windows; // creation order; handles never reused
-    std::vector<HWND> zOrder;       // top-level windows, topmost first
-    std::map<int, int> metrics;
-    std::vector<SimDc> dcs; // handles never reused; freed ones stay with a null handle
-};
-
-void ResetWindows();
-
-WindowState& State() {
-    return AreaState<WindowState>(&ResetWindows);
-}
-
-constexpr uintptr_t kWindowBase = 0x10000;
-constexpr uintptr_t kDcBase = 0x3100000;
-
-void ResetWindows() {
-    WindowState& s = State();
-    s.windows.clear();
-    s.zOrder.clear();
-    s.dcs.clear();
-    s.metrics = {
+    HandleTable<SimWindow, HandleKind::Window> windows; // in creation order
+    std::vector<HWND> zOrder;                           // top-level windows, topmost first
+    std::map<int, int> metrics = {
         {sys::kSmCxIcon, 32},
         {sys::kSmCyIcon, 32},
         {sys::kSmCxFullScreen, 1280},
         {sys::kSmCyFullScreen, 1035},
     };
+    HandleTable<SimDc, HandleKind::DeviceContext> dcs;
+};
+
+WindowState& State() {
+    return StateOf<WindowState>();
 }
 
 void CountWindows(Resources& r) {
-    for (const SimWindow& w : State().windows) {
-        if (w.alive) {
-            ++r.windows;
-            if (w.createdEnabled && !w.enabled) {
-                ++r.disabledWindows;
-            }
+    State().windows.ForEach<HWND>([&](HWND, const SimWindow& w) {
+        ++r[Resource::Windows];
+        if (w.createdEnabled && !w.enabled) {
+            ++r[Resource::DisabledWindows];
         }
-    }
-    for (const SimDc& dc : State().dcs) {
-        if (dc.handle != nullptr) {
-            ++r.deviceContexts;
-        }
-    }
+    });
+    r[Resource::DeviceContexts] += State().dcs.Live();
 }
 
-Area gArea("windows", &ResetWindows, &CountWindows);
+const StateArea<WindowState> gArea("windows", &CountWindows);
 
 } // namespace
 
 HWND CreateWindow(const WindowSpec& spec) {
     WindowState& s = State();
-    auto handle = reinterpret_cast<HWND>(kWindowBase + 0x10 * (s.windows.size() + 1));
-    s.windows.push_back({handle, spec.processId, spec.parent, true, spec.enabled, spec.enabled,
-                         spec.rect, spec.client, spec.clientOrigin, spec.text, spec.style, spec.id,
-                         0, spec.owner, spec.className, spec.visible});
+    HWND handle =
+        s.windows.Add<HWND>({nullptr, spec.processId, spec.parent, spec.enabled, spec.enabled,
+                             spec.rect, spec.client, spec.clientOrigin, spec.text, spec.style,
+                             spec.id, 0, spec.owner, spec.className, spec.visible});
+    s.windows.Find(handle)->handle = handle;
     if (spec.parent == nullptr) {
         s.zOrder.insert(s.zOrder.begin(), handle);
     }
@@ -77,8 +59,7 @@ void DestroyWindow(HWND window) {
     for (SimWindow* child : ChildWindows(window)) {
         DestroyWindow(child->handle);
     }
-    w = FindWindow(window); // the table is stable, but stay safe
-    w->alive = false;
+    State().windows.Release(window);
     auto& z = State().zOrder;
     z.erase(std::remove(z.begin(), z.end(), window), z.end());
 }
@@ -113,13 +94,7 @@ std::vector<HWND> Children(HWND parent) {
 }
 
 SimWindow* FindWindow(HWND window) {
-    auto value = reinterpret_cast<uintptr_t>(window);
-    if (value <= kWindowBase || (value - kWindowBase) % 0x10 != 0) {
-        return nullptr;
-    }
-    size_t index = (value - kWindowBase) / 0x10 - 1;
-    auto& windows = State().windows;
-    return index < windows.size() && windows[index].alive ? &windows[index] : nullptr;
+    return State().windows.Find(window);
 }
 
 std::vector<SimWindow*> TopLevelWindows() {
@@ -132,38 +107,24 @@ std::vector<SimWindow*> TopLevelWindows() {
 
 std::vector<SimWindow*> ChildWindows(HWND parent) {
     std::vector<SimWindow*> result;
-    for (SimWindow& w : State().windows) {
-        if (w.alive && w.parent == parent && parent != nullptr) {
+    State().windows.ForEach<HWND>([&](HWND, SimWindow& w) {
+        if (w.parent == parent && parent != nullptr) {
             result.push_back(&w);
         }
-    }
+    });
     return result;
 }
 
 sys::HDC NewDc(DcKind kind, HWND window) {
-    auto& dcs = State().dcs;
-    auto handle = reinterpret_cast<sys::HDC>(kDcBase + 0x10 * (dcs.size() + 1));
-    dcs.push_back({handle, kind, window});
-    return handle;
+    return State().dcs.Add<sys::HDC>({kind, window});
 }
 
 SimDc* FindDc(sys::HDC dc) {
-    auto value = reinterpret_cast<uintptr_t>(dc);
-    if (value <= kDcBase || (value - kDcBase) % 0x10 != 0) {
-        return nullptr;
-    }
-    size_t index = (value - kDcBase) / 0x10 - 1;
-    auto& dcs = State().dcs;
-    return index < dcs.size() && dcs[index].handle != nullptr ? &dcs[index] : nullptr;
+    return State().dcs.Find(dc);
 }
 
 bool FreeDc(sys::HDC dc) {
-    SimDc* d = FindDc(dc);
-    if (d == nullptr) {
-        return false;
-    }
-    d->handle = nullptr;
-    return true;
+    return State().dcs.Release(dc);
 }
 
 } // namespace qv::sim
@@ -180,7 +141,7 @@ bool IsWindow(HWND window) {
 
 bool GetWindowRect(HWND window, Rect* rect) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("GetWindowRect") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetWindowRect) || w == nullptr) {
         return false;
     }
     *rect = w->rect;
@@ -189,7 +150,7 @@ bool GetWindowRect(HWND window, Rect* rect) {
 
 bool GetClientRect(HWND window, Rect* rect) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("GetClientRect") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::GetClientRect) || w == nullptr) {
         return false;
     }
     *rect = w->client;
@@ -198,7 +159,7 @@ bool GetClientRect(HWND window, Rect* rect) {
 
 bool ClientToScreen(HWND window, Point* point) {
     sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail("ClientToScreen") || w == nullptr) {
+    if (sim::ShouldFail(sim::Op::ClientToScreen) || w == nullptr) {
         return false;
     }
     point->x += w->clientOrigin.x;
@@ -213,7 +174,8 @@ int GetSystemMetrics(int index) {
 }
 
 HDC GetDC(HWND window) {
-    if (sim::ShouldFail("GetDC") || (window != nullptr && sim::FindWindow(window) == nullptr)) {
+    if (sim::ShouldFail(sim::Op::GetDC) ||
+        (window != nullptr && sim::FindWindow(window) == nullptr)) {
         return nullptr;
     }
     return sim::NewDc(window != nullptr ? sim::DcKind::Window : sim::DcKind::Screen, window);

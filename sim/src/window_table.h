@@ -2,6 +2,7 @@
 // window, dialog and GDI operations.
 #pragma once
 
+#include "handle_table.h"
 #include "world.h"
 
 #include <string>
@@ -13,7 +14,6 @@ struct SimWindow {
     HWND handle;
     uint32_t processId;
     HWND parent;
-    bool alive;
     bool enabled;
     bool createdEnabled;
     sys::Rect rect;
@@ -37,7 +37,6 @@ std::vector<SimWindow*> ChildWindows(HWND parent);
 
 enum class DcKind { Window, Screen, Display, Memory };
 struct SimDc {
-    sys::HDC handle;
     DcKind kind;
     HWND window;
 };

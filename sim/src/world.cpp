@@ -1,9 +1,11 @@
 // Only the simulation: the registry of areas, reset, outstanding resources and faults.
 #include "world.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace qv::sim {
 
@@ -11,48 +13,39 @@ namespace {
 
 Area* gAreas;
 
-struct Rule {
-    char op[48]; // empty: any operation
-    unsigned countdown;
-    bool persistent;
-};
+#define QVSIM_NAME(name) #name,
+constexpr const char* kResourceNames[] = {QVSIM_RESOURCES(QVSIM_NAME)};
+constexpr const char* kOpNames[] = {QVSIM_OPERATIONS(QVSIM_NAME)};
+#undef QVSIM_NAME
 
-constexpr int kMaxRules = 16;
-Rule gRules[kMaxRules];
-int gRuleCount;
-unsigned gFired;
-char gLastFailed[48];
-
-struct CallCount {
-    const char* op;
-    unsigned calls;
-};
-constexpr int kMaxOps = 256;
-CallCount gCalls[kMaxOps];
-int gOpCount;
-unsigned gAllCalls;
-
-void Count(const char* op) {
-    ++gAllCalls;
-    for (int i = 0; i < gOpCount; ++i) {
-        if (gCalls[i].op == op) {
-            ++gCalls[i].calls;
-            return;
-        }
+// The index of a kind or operation in its name table, or an error for a value that is
+// none of them (one made by a cast).
+template <typename Kind, typename Name, size_t count>
+size_t IndexOf(Kind value, const Name (&)[count], const char* what) {
+    const auto index = static_cast<int>(value);
+    if (index < 0 || static_cast<size_t>(index) >= count) {
+        throw std::invalid_argument(std::to_string(index) + " is no " + what);
     }
-    for (int i = 0; i < gOpCount; ++i) {
-        if (std::strcmp(gCalls[i].op, op) == 0) {
-            ++gCalls[i].calls;
-            return;
-        }
-    }
-    if (gOpCount < kMaxOps) {
-        gCalls[gOpCount++] = {op, 1};
-    }
+    return static_cast<size_t>(index);
 }
 
-bool Matches(const Rule& rule, const char* op) {
-    return rule.op[0] == '\0' || std::strcmp(rule.op, op) == 0;
+struct Rule {
+    std::optional<Op> op; // none: any operation
+    unsigned countdown;   // calls until it fires, this one included
+    bool persistent;
+    bool fired;
+};
+
+struct FaultState {
+    std::vector<Rule> rules;
+    unsigned fired = 0;
+    std::optional<Op> lastFailed;
+    std::array<unsigned, kOpCount> calls{};
+    unsigned allCalls = 0;
+};
+
+FaultState& Faults() {
+    return StateOf<FaultState>();
 }
 
 } // namespace
@@ -63,11 +56,7 @@ Area::Area(const char* name_, void (*reset_)(), void (*count_)(Resources&))
 }
 
 void ClearFaults() {
-    gRuleCount = 0;
-    gFired = 0;
-    gLastFailed[0] = '\0';
-    gOpCount = 0;
-    gAllCalls = 0;
+    Faults() = FaultState{};
 }
 
 void Reset() {
@@ -77,6 +66,10 @@ void Reset() {
             a->reset();
         }
     }
+}
+
+const char* NameOf(Resource kind) {
+    return kResourceNames[IndexOf(kind, kResourceNames, "resource kind")];
 }
 
 Resources Outstanding() {
@@ -89,76 +82,103 @@ Resources Outstanding() {
     return r;
 }
 
-bool operator==(const Resources& a, const Resources& b) {
-    return a.heapBlocks == b.heapBlocks && a.localBlocks == b.localBlocks &&
-           a.globalBlocks == b.globalBlocks && a.lockedBlocks == b.lockedBlocks &&
-           a.deviceContexts == b.deviceContexts && a.gdiObjects == b.gdiObjects &&
-           a.timers == b.timers && a.modules == b.modules &&
-           a.disabledWindows == b.disabledWindows && a.openFiles == b.openFiles &&
-           a.findHandles == b.findHandles && a.windows == b.windows;
-}
-
 std::string Describe(const Resources& r) {
     std::ostringstream s;
-    s << "heap " << r.heapBlocks << ", local " << r.localBlocks << ", global " << r.globalBlocks
-      << " (locks " << r.lockedBlocks << "), DCs " << r.deviceContexts << ", GDI " << r.gdiObjects
-      << ", timers " << r.timers << ", modules " << r.modules << ", disabled " << r.disabledWindows
-      << ", files " << r.openFiles << ", finds " << r.findHandles << ", windows " << r.windows;
-    return s.str();
+    for (int i = 0; i < kResourceKinds; ++i) {
+        const auto kind = static_cast<Resource>(i);
+        if (r[kind] != 0) {
+            s << (s.tellp() > 0 ? ", " : "") << NameOf(kind) << ' ' << r[kind];
+        }
+    }
+    return s.tellp() > 0 ? s.str() : "nothing";
 }
 
-bool ShouldFail(const char* op) {
-    Count(op);
+std::ostream& operator<<(std::ostream& out, const Resources& r) {
+    return out << Describe(r);
+}
+
+const char* NameOf(Op op) {
+    return kOpNames[IndexOf(op, kOpNames, "simulated operation")];
+}
+
+std::optional<Op> OpNamed(const std::string& name) {
+    for (int i = 0; i < kOpCount; ++i) {
+        if (name == kOpNames[i]) {
+            return static_cast<Op>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::ostream& operator<<(std::ostream& out, Op op) {
+    return out << NameOf(op);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    auto fold = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool ShouldFail(Op op) {
+    FaultState& s = Faults();
+    ++s.allCalls;
+    ++s.calls[IndexOf(op, kOpNames, "simulated operation")];
     bool fail = false;
-    for (int i = 0; i < gRuleCount;) {
-        Rule& rule = gRules[i];
-        if (Matches(rule, op) && rule.countdown > 0 && --rule.countdown == 0) {
+    for (auto rule = s.rules.begin(); rule != s.rules.end();) {
+        if ((!rule->op || *rule->op == op) && --rule->countdown == 0) {
             fail = true;
-            if (rule.persistent) {
-                rule.countdown = 1;
-            } else {
-                gRules[i] = gRules[--gRuleCount];
+            if (!rule->persistent) {
+                rule = s.rules.erase(rule);
                 continue;
             }
+            rule->countdown = 1;
+            rule->fired = true;
         }
-        ++i;
+        ++rule;
     }
     if (fail) {
-        ++gFired;
-        std::snprintf(gLastFailed, sizeof gLastFailed, "%s", op);
+        ++s.fired;
+        s.lastFailed = op;
     }
     return fail;
 }
 
-void FailCall(const char* op, unsigned n, bool persistent) {
-    if (gRuleCount < kMaxRules && n > 0) {
-        Rule& rule = gRules[gRuleCount++];
-        std::snprintf(rule.op, sizeof rule.op, "%s", op != nullptr ? op : "");
-        rule.countdown = n;
-        rule.persistent = persistent;
+void FailCall(Op op, unsigned n, bool persistent) {
+    IndexOf(op, kOpNames, "simulated operation");
+    if (n == 0) {
+        throw std::invalid_argument(std::string("call 0 of ") + NameOf(op) + " is no call");
     }
+    Faults().rules.push_back({op, n, persistent, false});
 }
 
 void FailAnyCall(unsigned n, bool persistent) {
-    FailCall(nullptr, n, persistent);
+    if (n == 0) {
+        throw std::invalid_argument("call 0 is no call");
+    }
+    Faults().rules.push_back({std::nullopt, n, persistent, false});
 }
 
 unsigned FaultsFired() {
-    return gFired;
+    return Faults().fired;
 }
-const char* LastFailedCall() {
-    return gLastFailed;
+std::optional<Op> LastFailedCall() {
+    return Faults().lastFailed;
 }
-unsigned FallibleCalls() {
-    return gAllCalls;
-}
-unsigned FallibleCalls(const char* op) {
-    for (int i = 0; i < gOpCount; ++i) {
-        if (std::strcmp(gCalls[i].op, op) == 0) {
-            return gCalls[i].calls;
+std::vector<ArmedFault> UnfiredFaults() {
+    std::vector<ArmedFault> unfired;
+    for (const Rule& rule : Faults().rules) {
+        if (!rule.fired) {
+            unfired.push_back({rule.op, rule.countdown});
         }
     }
-    return 0;
+    return unfired;
+}
+unsigned FallibleCalls() {
+    return Faults().allCalls;
+}
+unsigned FallibleCalls(Op op) {
+    return Faults().calls[IndexOf(op, kOpNames, "simulated operation")];
 }
 
 } // namespace qv::sim

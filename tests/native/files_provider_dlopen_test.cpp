@@ -4,6 +4,8 @@
 // provider (it failed to load) releases nothing.
 #include "support/dlopen_program.h"
 
+#include <qvsim/sim.h>
+
 #include <cstring>
 
 using qvtest::Check;
@@ -13,7 +15,7 @@ namespace {
 
 using Convert = bool (*)(const char*, char*, size_t);
 using SetSink = void (*)(void (*)(const char*));
-using FailCall = void (*)(const char*, unsigned, bool);
+using FailCall = decltype(&qv::sim::FailCall);
 
 struct Library {
     void* handle = nullptr;
@@ -30,7 +32,7 @@ bool Open(const char* path, Library* library) {
     library->convert =
         qvtest::Symbol<Convert>(library->handle, "_Z31ConvertDOSFilenameToUNCFilenamePKcPcm");
     library->setSink = qvtest::Symbol<SetSink>(library->handle, "_ZN2qv3sim12SetEventSinkEPFvPKcE");
-    library->failCall = qvtest::Symbol<FailCall>(library->handle, "_ZN2qv3sim8FailCallEPKcjb");
+    library->failCall = qvtest::Symbol<FailCall>(library->handle, "_ZN2qv3sim8FailCallENS0_2OpEjb");
     return qvtest::Failures() == 0;
 }
 
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     library.setSink(&qvtest::EventSink);
-    library.failCall("LoadLibraryExA", 1, true);
+    library.failCall(qv::sim::Op::LoadLibraryExA, 1, true);
     Check(!library.convert("C:\\dir\\file.txt", out, sizeof out), "no provider, no conversion");
     Check(dlclose(library.handle) == 0, "dlclose");
     Check(Events().empty(), "nothing released at unload");

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qvtest {
@@ -30,29 +31,13 @@ inline constexpr uint32_t kSeededLastError = 0xdeadbeef;
 
 // What one run of a sweep saw.
 struct FaultRun {
-    unsigned n;             // the fallible call that was to fail
-    bool faulted;           // false: the run made fewer than n fallible calls
-    std::string failedCall; // the operation whose call failed, "" when none did
-    uint32_t lastError;     // the thread's last error after the run
+    unsigned n;                            // the fallible call that was to fail
+    bool faulted;                          // false: the run made fewer than n fallible calls
+    std::optional<qv::sim::Op> failedCall; // the operation whose call failed, if one did
+    uint32_t lastError;                    // the thread's last error after the run
 
-    bool Failed(const char* op) const { return faulted && failedCall == op; }
+    bool Failed(qv::sim::Op op) const { return faulted && failedCall == op; }
 };
-
-inline qv::sim::Resources operator+(qv::sim::Resources a, const qv::sim::Resources& b) {
-    a.heapBlocks += b.heapBlocks;
-    a.localBlocks += b.localBlocks;
-    a.globalBlocks += b.globalBlocks;
-    a.lockedBlocks += b.lockedBlocks;
-    a.deviceContexts += b.deviceContexts;
-    a.gdiObjects += b.gdiObjects;
-    a.timers += b.timers;
-    a.modules += b.modules;
-    a.disabledWindows += b.disabledWindows;
-    a.openFiles += b.openFiles;
-    a.findHandles += b.findHandles;
-    a.windows += b.windows;
-    return a;
-}
 
 struct FaultSweep {
     // Builds the world of one run (it may call sim::Reset); the run starts from it, not
@@ -85,12 +70,10 @@ struct FaultSweep {
                                   qv::sys::GetLastError()};
             sim::ClearFaults();
 
-            SCOPED_TRACE(result.faulted ? "fault " + std::to_string(n) + ": " + result.failedCall
-                                        : "no fault, after " + std::to_string(n - 1));
-            const sim::Resources expected = before + check(result);
-            const sim::Resources now = sim::Outstanding();
-            EXPECT_EQ(now, expected) << "outstanding: " << sim::Describe(now)
-                                     << "\nexpected:    " << sim::Describe(expected);
+            SCOPED_TRACE(result.faulted
+                             ? "fault " + std::to_string(n) + ": " + sim::NameOf(*result.failedCall)
+                             : "no fault, after " + std::to_string(n - 1));
+            EXPECT_EQ(sim::Outstanding(), before + check(result));
             release();
             if (!result.faulted) {
                 return n - 1;

@@ -166,10 +166,10 @@ public:
     // Only the DIB, if any, is left: no device context, object or lock.
     void ExpectOnlyTheDib(HGLOBAL dib) {
         sim::Resources expected = baseline;
-        expected.globalBlocks += dib != nullptr ? 1 : 0;
+        expected[sim::Resource::GlobalBlocks] += dib != nullptr ? 1 : 0;
         sim::Resources now = sim::Outstanding();
-        now.windows = expected.windows; // the test's own windows
-        EXPECT_EQ(now, expected) << sim::Describe(now);
+        now[sim::Resource::Windows] = expected[sim::Resource::Windows]; // the test's own windows
+        EXPECT_EQ(now, expected);
         EXPECT_EQ(sim::DcsLeftWithForeignPalette(), 0);
     }
 
@@ -178,7 +178,7 @@ public:
 
 TEST_F(CaptureTest, WholeWindowOnATrueColourDisplay) {
     HWND window = Window({100, 50, 400, 250});
-    HGLOBAL block = CopyWindowToDIB(window, 1);
+    HGLOBAL block = CopyWindowToDIB(window, CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biSize, 40u);
@@ -197,7 +197,7 @@ TEST_F(CaptureTest, WholeWindowOnATrueColourDisplay) {
     EXPECT_EQ(dib.Pixel(0, 100), kBlue);
     EXPECT_EQ(dib.Pixel(299, 199), kBlue);
     // The true-colour display has no palette to copy.
-    EXPECT_EQ(sim::FallibleCalls("CreatePalette"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::CreatePalette), 0u);
     ExpectOnlyTheDib(block);
     EXPECT_EQ(DestroyDIB(block), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(CaptureTest, RectanglesClippedToTheDisplay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.left);
-        HGLOBAL block = CopyWindowToDIB(Window(c.rect), 1);
+        HGLOBAL block = CopyWindowToDIB(Window(c.rect), CaptureWindowRect);
         ASSERT_NE(block, nullptr);
         Dib dib = ReadDib(block);
         EXPECT_EQ(dib.header.biWidth, c.width);
@@ -230,7 +230,8 @@ TEST_F(CaptureTest, RectanglesClippedToTheDisplay) {
 TEST_F(CaptureTest, ClientAreaCornersConvertedToTheScreen) {
     // Client area 200 × 100 whose corner is at screen point (10, 30) ... and one whose
     // corner is inside the painted quarters.
-    HGLOBAL block = CopyWindowToDIB(Window({0, 0, 500, 500}, {0, 0, 200, 100}, {10, 30}), 2);
+    HGLOBAL block =
+        CopyWindowToDIB(Window({0, 0, 500, 500}, {0, 0, 200, 100}, {10, 30}), CaptureClientArea);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biWidth, 200);
@@ -240,7 +241,8 @@ TEST_F(CaptureTest, ClientAreaCornersConvertedToTheScreen) {
     EXPECT_EQ(dib.Pixel(100, 30), kWhite);
     DestroyDIB(block);
 
-    block = CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 300, 200}, {100, 50}), 2);
+    block =
+        CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 300, 200}, {100, 50}), CaptureClientArea);
     ASSERT_NE(block, nullptr);
     dib = ReadDib(block);
     EXPECT_EQ(dib.header.biWidth, 300);
@@ -258,7 +260,7 @@ TEST_F(CaptureTest, NothingToCaptureMakesNoPlatformCall) {
         EXPECT_EQ(sim::FallibleCalls(), 0u) << mode;
     }
     sim::ClearFaults();
-    EXPECT_EQ(CopyWindowToDIB(nullptr, 1), nullptr);
+    EXPECT_EQ(CopyWindowToDIB(nullptr, CaptureWindowRect), nullptr);
     EXPECT_EQ(sim::FallibleCalls(), 0u);
 }
 
@@ -271,26 +273,27 @@ TEST_F(CaptureTest, NoCaptureWithoutAnAreaOnTheDisplay) {
     HWND gone = Window({100, 50, 400, 250});
     sim::DestroyWindow(gone);
     const Case cases[] = {
-        {"a handle that names no window, mode 1", gone, 1},
-        {"a handle that names no window, mode 2", gone, 2},
-        {"an empty client area", Window({100, 50, 400, 250}, {0, 0, 0, 0}, {108, 80}), 2},
-        {"an empty window rectangle", Window({100, 50, 100, 250}), 1},
-        {"wholly right of the display", Window({2000, 50, 2100, 250}), 1},
-        {"wholly above the display", Window({100, -300, 400, -100}), 1},
+        {"a handle that names no window, the window", gone, CaptureWindowRect},
+        {"a handle that names no window, the client area", gone, CaptureClientArea},
+        {"an empty client area", Window({100, 50, 400, 250}, {0, 0, 0, 0}, {108, 80}),
+         CaptureClientArea},
+        {"an empty window rectangle", Window({100, 50, 100, 250}), CaptureWindowRect},
+        {"wholly right of the display", Window({2000, 50, 2100, 250}), CaptureWindowRect},
+        {"wholly above the display", Window({100, -300, 400, -100}), CaptureWindowRect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim::ClearFaults();
         EXPECT_EQ(CopyWindowToDIB(c.window, c.mode), nullptr);
-        EXPECT_EQ(sim::FallibleCalls("CreateCompatibleBitmap"), 0u);
-        EXPECT_EQ(sim::FallibleCalls("BitBlt"), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::CreateCompatibleBitmap), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::BitBlt), 0u);
     }
     ExpectOnlyTheDib(nullptr);
 }
 
 TEST_F(CaptureTest, HighColourDisplayGivesTwentyFourBits) {
     UseDisplay(16);
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biBitCount, 24);
@@ -304,7 +307,7 @@ TEST_F(CaptureTest, PaletteDisplayGivesEightBitsWithTheSystemPalette) {
     std::vector<sys::PaletteEntry> system = sim::SystemPalette();
     sim::FillDisplay({100, 50, 250, 150}, Rgb(system[7]));
     sim::FillDisplay({250, 50, 400, 150}, Rgb(system[200]));
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 400, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biBitCount, 8);
@@ -323,10 +326,10 @@ TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
     UseDisplay(8, 256, 20);
     HWND window = Window({100, 50, 400, 250});
     // GetSystemPaletteEntries: a palette of black entries would blacken the capture.
-    for (const char* op : {"CreatePalette", "GetSystemPaletteEntries"}) {
+    for (sim::Op op : {sim::Op::CreatePalette, sim::Op::GetSystemPaletteEntries}) {
         SCOPED_TRACE(op);
         sim::FailCall(op);
-        HGLOBAL block = CopyWindowToDIB(window, 1);
+        HGLOBAL block = CopyWindowToDIB(window, CaptureWindowRect);
         ASSERT_NE(block, nullptr);
         Dib dib = ReadDib(block);
         const auto& standard = sim::DefaultPaletteEntries();
@@ -343,7 +346,7 @@ TEST_F(CaptureTest, WithoutTheSystemPaletteTheDefaultPaletteServes) {
 
 TEST_F(CaptureTest, HeaderWithoutAnImageSizeStillSizesTheBlock) {
     sim::SetDibSizeImageCompleted(false);
-    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 401, 250}), 1);
+    HGLOBAL block = CopyWindowToDIB(Window({100, 50, 401, 250}), CaptureWindowRect);
     ASSERT_NE(block, nullptr);
     Dib dib = ReadDib(block);
     EXPECT_EQ(dib.header.biSizeImage, 0u); // as the platform left it
@@ -377,7 +380,7 @@ TEST_F(CaptureTest, SystemPaletteOnlyFromAPositiveCount) {
         sim::ClearFaults();
         sys::HPALETTE palette = qv::bitmaps::CopySystemPalette();
         EXPECT_EQ(palette != nullptr, c.palette);
-        EXPECT_EQ(sim::FallibleCalls("GlobalAlloc"), c.allocates ? 1u : 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::GlobalAlloc), c.allocates ? 1u : 0u);
         if (palette != nullptr) {
             EXPECT_TRUE(sys::DeleteObject(palette));
         }
@@ -393,34 +396,34 @@ TEST_F(CaptureTest, NoBitmapNoDib) {
 
 TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
     struct Case {
-        const char* op;
+        sim::Op op;
         unsigned n;
     };
     // On the true-colour display: GetDC 1 is the palette copy's (which goes on without
     // one), GetDC 2 the conversion's; GlobalLock 1 and 2 are MakeDIBFromBitmap's two locks,
     // GetDIBits 1 completes the header and 2 writes the rows.
     const Case cases[] = {
-        {"CreateDCA", 1},
-        {"CreateCompatibleDC", 1},
-        {"CreateCompatibleBitmap", 1},
-        {"SelectObject", 1},
-        {"BitBlt", 1},
-        {"GetObjectA", 1},
-        {"GetDC", 2},
-        {"GetStockObject", 1},
-        {"GlobalAlloc", 1},
-        {"GlobalLock", 1},
-        {"GlobalReAlloc", 1},
-        {"GlobalLock", 2},
-        {"GetDIBits", 2},
-        {"GetDeviceCaps", 1},
+        {sim::Op::CreateDCA, 1},
+        {sim::Op::CreateCompatibleDC, 1},
+        {sim::Op::CreateCompatibleBitmap, 1},
+        {sim::Op::SelectObject, 1},
+        {sim::Op::BitBlt, 1},
+        {sim::Op::GetObjectA, 1},
+        {sim::Op::GetDC, 2},
+        {sim::Op::GetStockObject, 1},
+        {sim::Op::GlobalAlloc, 1},
+        {sim::Op::GlobalLock, 1},
+        {sim::Op::GlobalReAlloc, 1},
+        {sim::Op::GlobalLock, 2},
+        {sim::Op::GetDIBits, 2},
+        {sim::Op::GetDeviceCaps, 1},
     };
     HWND window = Window({100, 50, 400, 250});
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.n));
+        SCOPED_TRACE(std::string(sim::NameOf(c.op)) + " " + std::to_string(c.n));
         sim::ClearFaults();
         sim::FailCall(c.op, c.n);
-        EXPECT_EQ(CopyWindowToDIB(window, 1), nullptr);
+        EXPECT_EQ(CopyWindowToDIB(window, CaptureWindowRect), nullptr);
         EXPECT_EQ(sim::FaultsFired(), 1u);
         ExpectOnlyTheDib(nullptr);
     }
@@ -429,8 +432,8 @@ TEST_F(CaptureTest, NamedFailuresGiveNullAndLeaveNothing) {
 // Every fallible call of a capture fails in turn: the result is null or a whole DIB of
 // the window, the last error is left alone, and nothing but the DIB is left. Returns the
 // calls whose failure the capture went on without.
-std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bitCount) {
-    std::set<std::string> survived;
+std::set<sim::Op> SweepCapture(HWND window, unsigned short mode, uint16_t bitCount) {
+    std::set<sim::Op> survived;
     HGLOBAL block = nullptr;
     qvtest::FaultSweep sweep;
     sweep.run = [&] { block = CopyWindowToDIB(window, mode); };
@@ -442,7 +445,7 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
             EXPECT_TRUE(r.faulted) << "a run without a fault captures";
             return left;
         }
-        left.globalBlocks = 1;
+        left[sim::Resource::GlobalBlocks] = 1;
         Dib dib = ReadDib(block);
         EXPECT_EQ(dib.header.biWidth, 300);
         EXPECT_EQ(dib.header.biHeight, 200);
@@ -464,7 +467,7 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
             EXPECT_TRUE(system || standard);
         }
         if (r.faulted) {
-            survived.insert(r.failedCall);
+            survived.insert(*r.failedCall);
         }
         return left;
     };
@@ -481,18 +484,20 @@ std::set<std::string> SweepCapture(HWND window, unsigned short mode, uint16_t bi
 // itself: the default palette serves), the completion of the header (the block is sized
 // from the bitmap) and the realizing of a palette (which changes nothing in the DIB).
 TEST_F(CaptureTest, EveryFaultOnATrueColourDisplay) {
-    const std::set<std::string> expected = {"GetDC", "GetDIBits", "GetDeviceCaps",
-                                            "RealizePalette"};
-    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}), 2, 24),
+    const std::set<sim::Op> expected = {sim::Op::GetDC, sim::Op::GetDIBits, sim::Op::GetDeviceCaps,
+                                        sim::Op::RealizePalette};
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}, {0, 0, 300, 200}, {100, 50}),
+                           CaptureClientArea, 24),
               expected);
 }
 
 TEST_F(CaptureTest, EveryFaultOnAPaletteDisplay) {
     UseDisplay(8, 256, 20);
-    const std::set<std::string> expected = {
-        "CreatePalette", "GetDC",       "GetDIBits",  "GetSystemPaletteEntries",
-        "GetDeviceCaps", "GlobalAlloc", "GlobalLock", "RealizePalette"};
-    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), 1, 8), expected);
+    const std::set<sim::Op> expected = {sim::Op::CreatePalette, sim::Op::GetDC,
+                                        sim::Op::GetDIBits,     sim::Op::GetSystemPaletteEntries,
+                                        sim::Op::GetDeviceCaps, sim::Op::GlobalAlloc,
+                                        sim::Op::GlobalLock,    sim::Op::RealizePalette};
+    EXPECT_EQ(SweepCapture(Window({100, 50, 400, 250}), CaptureWindowRect, 8), expected);
 }
 
 } // namespace

@@ -74,10 +74,10 @@ TEST(DibRules, SizesAndOffsets) {
         {"4-bit 9 wide", Header(4, 9, 1), 16, 8, 118, 126},
         {"16-bit", Header(16, 3, 2), 0, 16, 54, 70},
         {"32-bit", Header(32, 3, 2), 0, 24, 54, 78},
-        {"RLE8, 500 bytes", Header(8, 100, 100, 1, 0, 500), 256, 500, 1078, 1578},
-        {"RLE4, 7 bytes", Header(4, 100, 100, 2, 0, 7), 16, 7, 118, 125},
+        {"RLE8, 500 bytes", Header(8, 100, 100, sys::kBiRle8, 0, 500), 256, 500, 1078, 1578},
+        {"RLE4, 7 bytes", Header(4, 100, 100, sys::kBiRle4, 0, 7), 16, 7, 118, 125},
         {"top-down 24-bit", Header(24, 3, -2), 0, 24, 54, 78},
-        {"bit fields, 16-bit", Header(16, 2, 2, 3), 0, 8, 66, 74},
+        {"bit fields, 16-bit", Header(16, 2, 2, sys::kBiBitfields), 0, 8, 66, 74},
         {"2 bits: no table", Header(2, 16, 1), 0, 4, 54, 58},
         {"no rows", Header(24, 5, 0), 0, 0, 54, 54},
     };
@@ -92,7 +92,8 @@ TEST(DibRules, SizesAndOffsets) {
         ASSERT_EQ(plan.verdict, qv::bitmaps::SaveVerdict::Save);
         EXPECT_EQ(plan.bitsOffset + 14, c.fileOffset);
         EXPECT_EQ(plan.packedSize + 14, c.fileSize);
-        EXPECT_EQ(plan.storeSizeImage, c.header.biCompression != 1 && c.header.biCompression != 2);
+        EXPECT_EQ(plan.storeSizeImage,
+                  c.header.biCompression != sys::kBiRle8 && c.header.biCompression != sys::kBiRle4);
         auto file = qv::bitmaps::MakeFileHeader(plan.packedSize, plan.bitsOffset);
         EXPECT_EQ(Le32(Bytes(file.begin(), file.end()), 2), c.fileSize);
         EXPECT_EQ(Le32(Bytes(file.begin(), file.end()), 10), c.fileOffset);
@@ -137,10 +138,12 @@ TEST(DibRules, WhatTheBlockCannotHoldIsRefused) {
         {"fits exactly", Header(24, 3, 2), 64, SaveVerdict::Save},
         {"one byte of bits short", Header(24, 3, 2), 63, SaveVerdict::Refuse},
         {"colour table beyond the block", Header(8, 1, 1), 40 + 1023, SaveVerdict::Refuse},
-        {"RLE size beyond the block", Header(8, 10, 10, 1, 1, 100), 40 + 4 + 99,
+        {"RLE size beyond the block", Header(8, 10, 10, sys::kBiRle8, 1, 100), 40 + 4 + 99,
          SaveVerdict::Refuse},
-        {"RLE size of 4 GiB", Header(8, 10, 10, 1, 1, 0xFFFFFFFF), 1 << 16, SaveVerdict::Refuse},
-        {"bit-field masks beyond the block", Header(32, 1, 1, 3), 40 + 4 + 11, SaveVerdict::Refuse},
+        {"RLE size of 4 GiB", Header(8, 10, 10, sys::kBiRle8, 1, 0xFFFFFFFF), 1 << 16,
+         SaveVerdict::Refuse},
+        {"bit-field masks beyond the block", Header(32, 1, 1, sys::kBiBitfields), 40 + 4 + 11,
+         SaveVerdict::Refuse},
         {"colour count above 16383", Header(24, 1, 1, 0, 16384), size_t{1} << 20,
          SaveVerdict::Refuse},
         {"colour count 16383", Header(24, 1, 1, 0, 16383), size_t{1} << 20, SaveVerdict::Save},
@@ -173,15 +176,15 @@ protected:
     // Nothing of a save is left open or locked, and the DIB is still there.
     void ExpectNothingLeft(HGLOBAL dib) {
         sim::Resources r = sim::Outstanding();
-        EXPECT_EQ(r.openFiles, 0);
-        EXPECT_EQ(r.lockedBlocks, 0);
-        EXPECT_EQ(r.globalBlocks, dib != nullptr ? 1 : 0);
+        EXPECT_EQ(r[sim::Resource::OpenFiles], 0);
+        EXPECT_EQ(r[sim::Resource::GlobalLocks], 0);
+        EXPECT_EQ(r[sim::Resource::GlobalBlocks], dib != nullptr ? 1 : 0);
     }
 };
 
 TEST_F(SaveDibTest, SavesTheFileHeaderAndThePackedDib) {
     HGLOBAL dib = MakeDib(Header(24, 3, 2, 0, 0, 999), 64);
-    EXPECT_EQ(SaveDIB(dib, kFile), 0);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBDone);
 
     ASSERT_EQ(sim::FileOpenRequests().size(), 1u);
     EXPECT_EQ(sim::FileOpenRequests()[0].name, kFile);
@@ -200,7 +203,7 @@ TEST_F(SaveDibTest, SavesTheFileHeaderAndThePackedDib) {
 TEST_F(SaveDibTest, WritesOnlyWhatTheHeaderDescribes) {
     // 8 bytes of slack after the pixels stay out of the file.
     HGLOBAL dib = MakeDib(Header(8, 4, 2, 0, 3), 40 + 12 + 8 + 8);
-    EXPECT_EQ(SaveDIB(dib, kFile), 0);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBDone);
     auto file = sim::DiskFile(kFile);
     ASSERT_TRUE(file.has_value());
     ASSERT_EQ(file->size(), 74u);
@@ -210,8 +213,8 @@ TEST_F(SaveDibTest, WritesOnlyWhatTheHeaderDescribes) {
 }
 
 TEST_F(SaveDibTest, RleKeepsItsImageSize) {
-    HGLOBAL dib = MakeDib(Header(8, 64, 64, 1, 0, 500), 40 + 1024 + 500);
-    EXPECT_EQ(SaveDIB(dib, kFile), 0);
+    HGLOBAL dib = MakeDib(Header(8, 64, 64, sys::kBiRle8, 0, 500), 40 + 1024 + 500);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBDone);
     EXPECT_EQ(HeaderOf(dib).biSizeImage, 500u);
     auto file = sim::DiskFile(kFile);
     ASSERT_TRUE(file.has_value());
@@ -222,7 +225,7 @@ TEST_F(SaveDibTest, RleKeepsItsImageSize) {
 
 TEST_F(SaveDibTest, TopDownDibIsSavedAsItIs) {
     HGLOBAL dib = MakeDib(Header(24, 3, -2), 64);
-    EXPECT_EQ(SaveDIB(dib, kFile), 0);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBDone);
     auto file = sim::DiskFile(kFile);
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->size(), 78u);
@@ -245,8 +248,8 @@ TEST_F(SaveDibTest, WritesInChunksOf32767) {
         SCOPED_TRACE(c.packed);
         sim::Reset();
         // RLE8 with one colour: 44 bytes before the bits, whose size the header gives.
-        HGLOBAL dib = MakeDib(Header(8, 1, 1, 1, 1, c.packed - 44), c.packed);
-        EXPECT_EQ(SaveDIB(dib, kFile), 0);
+        HGLOBAL dib = MakeDib(Header(8, 1, 1, sys::kBiRle8, 1, c.packed - 44), c.packed);
+        EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBDone);
         EXPECT_EQ(sim::WriteRequests(), c.writes);
         auto file = sim::DiskFile(kFile);
         ASSERT_TRUE(file.has_value());
@@ -259,7 +262,7 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
     const Bytes old = {'o', 'l', 'd'};
     struct Case {
         const char* what;
-        const char* failOp; // nullptr: no fault
+        std::optional<sim::Op> failOp; // none: no fault
         unsigned failAt;
         bool nullHandle;
         BitmapInfoHeader header;
@@ -268,21 +271,25 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
         std::optional<Bytes> file; // nullopt: the old file untouched
     };
     const Case cases[] = {
-        {"null handle", nullptr, 0, true, Header(24, 3, 2), 64, 20, std::nullopt},
-        {"cannot create", "CreateFileA", 1, false, Header(24, 3, 2), 64, 4, std::nullopt},
-        {"cannot lock", "GlobalLock", 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
+        {"null handle", std::nullopt, 0, true, Header(24, 3, 2), 64, SaveDIBNoDIB, std::nullopt},
+        {"cannot create", sim::Op::CreateFileA, 1, false, Header(24, 3, 2), 64, SaveDIBWriteFailed,
+         std::nullopt},
+        {"cannot lock", sim::Op::GlobalLock, 1, false, Header(24, 3, 2), 64, SaveDIBUnusable,
+         Bytes{}},
         {"another header kind",
-         nullptr,
+         std::nullopt,
          0,
          false,
          {12, 3, 2, 1, 24, 0, 0, 0, 0, 0, 0},
          64,
-         0,
+         SaveDIBDone,
          Bytes{}},
-        {"header claims more than the block", nullptr, 0, false, Header(24, 3, 3), 64, 3, Bytes{}},
-        {"colour count above 16383", nullptr, 0, false, Header(8, 1, 1, 0, 20000), 1 << 17, 3,
+        {"header claims more than the block", std::nullopt, 0, false, Header(24, 3, 3), 64,
+         SaveDIBUnusable, Bytes{}},
+        {"colour count above 16383", std::nullopt, 0, false, Header(8, 1, 1, 0, 20000), 1 << 17,
+         SaveDIBUnusable, Bytes{}},
+        {"block size unknown", sim::Op::GlobalSize, 1, false, Header(24, 3, 2), 64, SaveDIBUnusable,
          Bytes{}},
-        {"block size unknown", "GlobalSize", 1, false, Header(24, 3, 2), 64, 3, Bytes{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,8 +297,8 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
         sim::PutDiskFile(kFile, old);
         HGLOBAL dib = c.nullHandle ? nullptr : MakeDib(c.header, c.blockSize);
         Bytes before = dib != nullptr ? BlockBytes(dib) : Bytes{};
-        if (c.failOp != nullptr) {
-            sim::FailCall(c.failOp, c.failAt);
+        if (c.failOp) {
+            sim::FailCall(*c.failOp, c.failAt);
         }
         EXPECT_EQ(SaveDIB(dib, kFile), c.result);
         EXPECT_EQ(sim::DiskFile(kFile), c.file.has_value() ? *c.file : old);
@@ -304,16 +311,16 @@ TEST_F(SaveDibTest, ResultCodesAndWhatIsLeftOfTheFile) {
 }
 
 TEST_F(SaveDibTest, NullHandleTouchesNoFile) {
-    EXPECT_EQ(SaveDIB(nullptr, kFile), 20);
+    EXPECT_EQ(SaveDIB(nullptr, kFile), SaveDIBNoDIB);
     EXPECT_TRUE(sim::FileOpenRequests().empty());
     EXPECT_FALSE(sim::DiskFile(kFile).has_value());
 }
 
 TEST_F(SaveDibTest, FailedWriteStopsAtTheShortChunkAndKeepsWhatWasWritten) {
     // 14 + 65534: the file header, then two chunks; the second one comes up short.
-    HGLOBAL dib = MakeDib(Header(8, 1, 1, 1, 1, 65534 - 44), 65534);
-    sim::FailCall("WriteFile", 3);
-    EXPECT_EQ(SaveDIB(dib, kFile), 4);
+    HGLOBAL dib = MakeDib(Header(8, 1, 1, sys::kBiRle8, 1, 65534 - 44), 65534);
+    sim::FailCall(sim::Op::WriteFile, 3);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBWriteFailed);
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{14, 32767, 32767}));
     auto file = sim::DiskFile(kFile);
     ASSERT_TRUE(file.has_value());
@@ -323,8 +330,8 @@ TEST_F(SaveDibTest, FailedWriteStopsAtTheShortChunkAndKeepsWhatWasWritten) {
 
 TEST_F(SaveDibTest, FailedFileHeaderWriteFailsTheSave) {
     HGLOBAL dib = MakeDib(Header(24, 3, 2), 64);
-    sim::FailCall("WriteFile", 1);
-    EXPECT_EQ(SaveDIB(dib, kFile), 4);
+    sim::FailCall(sim::Op::WriteFile, 1);
+    EXPECT_EQ(SaveDIB(dib, kFile), SaveDIBWriteFailed);
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{14}));
     EXPECT_EQ(sim::DiskFile(kFile)->size(), 7u);
     ExpectNothingLeft(dib);
@@ -336,7 +343,7 @@ TEST_F(SaveDibTest, EveryFaultGivesItsCodeAndLeavesNothingOpen) {
     const size_t blockSize = 40 + 64 + 300 * 300;
     const Bytes old = {'o', 'l', 'd'};
     HGLOBAL reference = MakeDib(header, blockSize);
-    ASSERT_EQ(SaveDIB(reference, kFile), 0);
+    ASSERT_EQ(SaveDIB(reference, kFile), SaveDIBDone);
     const Bytes saved = *sim::DiskFile(kFile);
     const Bytes savedBlock = BlockBytes(reference);
 
@@ -355,18 +362,18 @@ TEST_F(SaveDibTest, EveryFaultGivesItsCodeAndLeavesNothingOpen) {
         EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
         const Bytes file = sim::DiskFile(kFile).value_or(Bytes{'n', 'o', 'n', 'e'});
         if (!r.faulted) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, SaveDIBDone);
             EXPECT_EQ(file, saved);
             EXPECT_EQ(BlockBytes(dib), savedBlock);
-        } else if (r.Failed("CreateFileA")) {
-            EXPECT_EQ(result, 4);
+        } else if (r.Failed(sim::Op::CreateFileA)) {
+            EXPECT_EQ(result, SaveDIBWriteFailed);
             EXPECT_EQ(file, old);
-        } else if (r.Failed("GlobalLock") || r.Failed("GlobalSize")) {
-            EXPECT_EQ(result, 3);
+        } else if (r.Failed(sim::Op::GlobalLock) || r.Failed(sim::Op::GlobalSize)) {
+            EXPECT_EQ(result, SaveDIBUnusable);
             EXPECT_TRUE(file.empty());
             EXPECT_EQ(BlockBytes(dib), before);
-        } else if (r.Failed("WriteFile")) {
-            EXPECT_EQ(result, 4);
+        } else if (r.Failed(sim::Op::WriteFile)) {
+            EXPECT_EQ(result, SaveDIBWriteFailed);
             EXPECT_LT(file.size(), saved.size());
             EXPECT_EQ(file,
                       Bytes(saved.begin(), saved.begin() + std::min(file.size(), saved.size())));
@@ -386,7 +393,7 @@ TEST(WriteFileInChunks, ReturnsTheCountOrZero) {
     EXPECT_EQ(sim::WriteRequests(), (std::vector<uint32_t>{32767, 32767, 4466}));
     EXPECT_EQ(sim::DiskFile("a"), data);
 
-    sim::FailCall("WriteFile", 2);
+    sim::FailCall(sim::Op::WriteFile, 2);
     EXPECT_EQ(qv::bitmaps::WriteFileInChunks(file, data.data(), 70000), 0u);
     EXPECT_EQ(sim::WriteRequests().size(), 5u);
     EXPECT_EQ(qv::bitmaps::WriteFileInChunks(file, data.data(), 0), 0u);
@@ -397,7 +404,7 @@ TEST(DestroyDib, ReleasesTheBlockAndAlwaysReturnsZero) {
     sim::Reset();
     HGLOBAL dib = MakeDib(Header(24, 3, 2), 64);
     EXPECT_EQ(DestroyDIB(dib), 0);
-    EXPECT_EQ(sim::Outstanding().globalBlocks, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::GlobalBlocks], 0);
     EXPECT_EQ(DestroyDIB(dib), 0); // no longer a block
     EXPECT_EQ(DestroyDIB(nullptr), 0);
 }

@@ -56,7 +56,7 @@ TEST(DisableAllWindows, TakesOnlyEnabledTopLevelWindowsOfTheProcessButTheExcepte
         EXPECT_EQ(Calls(true), std::vector<HWND>{plain});
     }
     EXPECT_EQ(Calls(true).size(), 1u) << "the destructor finds nothing left";
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
 }
 
 TEST(DisableAllWindows, EnablesNewestFirstAndOnce) {
@@ -80,9 +80,9 @@ TEST(DisableAllWindows, ASecondDisableWhileHoldingDisablesNothing) {
     disabler.Disable(nullptr, nullptr);
     ASSERT_FALSE(Enabled(a)) << "a null excepted window spares nothing";
     HWND late = Window();
-    unsigned enumerations = sim::FallibleCalls("EnumWindows");
+    unsigned enumerations = sim::FallibleCalls(sim::Op::EnumWindows);
     disabler.Disable(a, nullptr);
-    EXPECT_EQ(sim::FallibleCalls("EnumWindows"), enumerations);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::EnumWindows), enumerations);
     EXPECT_TRUE(Enabled(late));
     EXPECT_FALSE(Enabled(a)) << "the new excepted window is not enabled by Disable";
     disabler.Enable();
@@ -100,13 +100,13 @@ TEST(DisableAllWindows, RecordsAtMost64) {
     }
     DisableAllWindows disabler;
     disabler.Disable(nullptr, nullptr);
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 64);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 64);
     // The first 64 met are the 64 newest.
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(Enabled(windows[i])) << i;
     }
     disabler.Enable();
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
     EXPECT_EQ(Calls(true).size(), 64u);
 }
 
@@ -141,9 +141,9 @@ TEST(DisableAllWindows, ACopyRecordsTheSameWindowsAndBothEnableThem) {
 }
 
 TEST(DisableAllWindows, PlatformFailuresLeaveNothingDisabledBehind) {
-    const char* ops[] = {"EnumWindows", "GetWindowThreadProcessId", "IsWindowEnabled",
-                         "EnableWindow"};
-    for (const char* op : ops) {
+    const sim::Op ops[] = {sim::Op::EnumWindows, sim::Op::GetWindowThreadProcessId,
+                           sim::Op::IsWindowEnabled, sim::Op::EnableWindow};
+    for (sim::Op op : ops) {
         sim::Reset();
         HWND a = Window();
         Window();
@@ -152,10 +152,10 @@ TEST(DisableAllWindows, PlatformFailuresLeaveNothingDisabledBehind) {
             DisableAllWindows disabler;
             disabler.Disable(nullptr, nullptr);
             EXPECT_EQ(sim::FaultsFired(), 1u) << op;
-            EXPECT_LE(sim::Outstanding().disabledWindows, 1) << op;
+            EXPECT_LE(sim::Outstanding()[sim::Resource::DisabledWindows], 1) << op;
         }
         EXPECT_TRUE(Enabled(a)) << op;
-        EXPECT_EQ(sim::Outstanding().disabledWindows, 0) << op;
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0) << op;
     }
 }
 

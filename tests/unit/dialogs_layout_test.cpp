@@ -150,21 +150,21 @@ TEST(MeasureDialogText, LinesAndEmptyLines) {
         EXPECT_EQ(w, c.width) << c.text;
         EXPECT_EQ(h, c.height) << c.text;
     }
-    EXPECT_EQ(sim::Outstanding().deviceContexts, 0) << "every context released";
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0) << "every context released";
 }
 
 TEST(MeasureDialogText, FailsWithoutADeviceContext) {
     HWND window = sim::CreateWindow({});
-    sim::FailCall("GetDC");
+    sim::FailCall(sim::Op::GetDC);
     int32_t w = -1;
     int32_t h = -1;
     EXPECT_FALSE(qv::dialogs::MeasureDialogText(window, "abc", &w, &h));
     EXPECT_EQ(w, -1);
-    sim::FailCall("GetTextExtentPointA");
+    sim::FailCall(sim::Op::GetTextExtentPointA);
     ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, "ab\nabc", &w, &h));
     EXPECT_EQ(w, 21) << "a line whose extent fails measures as nothing";
     EXPECT_EQ(h, 16);
-    EXPECT_EQ(sim::Outstanding().deviceContexts, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0);
 }
 
 } // namespace

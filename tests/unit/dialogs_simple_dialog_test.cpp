@@ -14,9 +14,17 @@
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using Script = std::vector<sim::DialogAction>;
 
 constexpr uint32_t kSeed = 0xdeadbeef;
+// The styles of the message dialog's controls: a visible child, and a push button in the
+// tab order.
+constexpr uint32_t kControl = sys::kWsChild | sys::kWsVisible;
+constexpr uint32_t kButton = kControl | sys::kWsTabStop;
+// SetWindowPos flags of the layout: the dialog's move, and every control's.
+constexpr int kDialogMove = sys::kSwpNoZOrder | sys::kSwpFrameChanged;
+constexpr int kControlMove = sys::kSwpNoZOrder;
 const char* const kExample = "Save\bSave changes to %s?\b*Yes\bNo\b~Cancel";
 
 // The host's world: two top-level windows of the process (the first active), one of
@@ -49,7 +57,7 @@ bool Enabled(HWND w) {
 }
 
 std::string Text(HWND w) {
-    return qv::sys::IsWindow(w) ? sim::WindowText(w) : "(no window)";
+    return sys::IsWindow(w) ? sim::WindowText(w) : "(no window)";
 }
 
 std::vector<uint32_t> Messages(const sim::DialogRun& run) {
@@ -62,17 +70,18 @@ std::vector<uint32_t> Messages(const sim::DialogRun& run) {
 
 TEST(SimpleDialog, TheTemplateItWroteAndTheTextsItSet) {
     Host host;
-    sim::QueueDialogScript(
-        {sim::Call([&](HWND d) {
-             EXPECT_EQ(Text(d), "Save");
-             EXPECT_EQ(Text(sim::DialogItem(d, 12)), "Save changes to notes.txt?");
-             EXPECT_EQ(Text(sim::DialogItem(d, 1)), "Yes");
-             EXPECT_EQ(Text(sim::DialogItem(d, 14)), "No");
-             EXPECT_EQ(Text(sim::DialogItem(d, 2)), "Cancel");
-             EXPECT_EQ(sim::ControlIcon(sim::DialogItem(d, 10)), sim::SystemIcon(32514));
-         }),
-         sim::Press(1)});
-    EXPECT_EQ(SimpleDialog(nullptr, 0x20, kExample, "notes.txt"), 1);
+    sim::QueueDialogScript({sim::Call([&](HWND d) {
+                                EXPECT_EQ(Text(d), "Save");
+                                EXPECT_EQ(Text(sim::DialogItem(d, 12)),
+                                          "Save changes to notes.txt?");
+                                EXPECT_EQ(Text(sim::DialogItem(d, sys::kIdOk)), "Yes");
+                                EXPECT_EQ(Text(sim::DialogItem(d, 14)), "No");
+                                EXPECT_EQ(Text(sim::DialogItem(d, sys::kIdCancel)), "Cancel");
+                                EXPECT_EQ(sim::ControlIcon(sim::DialogItem(d, 10)),
+                                          sim::SystemIcon(sys::kIdiQuestion));
+                            }),
+                            sim::Press(sys::kIdOk)});
+    EXPECT_EQ(SimpleDialog(nullptr, SimpleDialogIconQuestion, kExample, "notes.txt"), 1);
     ASSERT_EQ(sim::DialogRuns().size(), 1u);
     const sim::DialogRun& run = sim::DialogRuns()[0];
     EXPECT_EQ(run.style, 0x000200C0u);
@@ -88,11 +97,11 @@ TEST(SimpleDialog, TheTemplateItWroteAndTheTextsItSet) {
         const char* text;
         int x, y, cx, cy;
     } expected[] = {
-        {"Static", 0x50000001, 12, "TITLE", 0, 0, 64, 32},
-        {"Static", 0x50000003, 10, "ICON", 0, 0, 32, 32},
-        {"Button", 0x50010001, 1, "", 90, 32, 64, 32},
-        {"Button", 0x50010000, 14, "", 90, 32, 64, 32},
-        {"Button", 0x50010000, 2, "", 90, 32, 64, 32},
+        {"Static", kControl | sys::kSsCenter, 12, "TITLE", 0, 0, 64, 32},
+        {"Static", kControl | sys::kSsIcon, 10, "ICON", 0, 0, 32, 32},
+        {"Button", kButton | sys::kBsDefPushButton, sys::kIdOk, "", 90, 32, 64, 32},
+        {"Button", kButton | sys::kBsPushButton, 14, "", 90, 32, 64, 32},
+        {"Button", kButton | sys::kBsPushButton, sys::kIdCancel, "", 90, 32, 64, 32},
     };
     ASSERT_EQ(run.items.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
@@ -106,13 +115,14 @@ TEST(SimpleDialog, TheTemplateItWroteAndTheTextsItSet) {
             << i;
     }
     EXPECT_TRUE(run.shown);
-    EXPECT_EQ(sim::LoadIconCalls(), std::vector<intptr_t>{32514});
+    EXPECT_EQ(sim::LoadIconCalls(), std::vector<intptr_t>{sys::kIdiQuestion});
 }
 
 TEST(SimpleDialog, TheFocusGoesToTheDefaultButton) {
     HWND focusTarget = nullptr;
     sim::QueueDialogScript(
-        {sim::Call([&](HWND d) { focusTarget = sim::DialogItem(d, 1); }), sim::Press(1)});
+        {sim::Call([&](HWND d) { focusTarget = sim::DialogItem(d, sys::kIdOk); }),
+         sim::Press(sys::kIdOk)});
     SimpleDialog(nullptr, 0, "T\bM\bNo\b*Yes");
     EXPECT_EQ(sim::DialogRuns()[0].focus, focusTarget);
     EXPECT_NE(focusTarget, nullptr);
@@ -120,7 +130,7 @@ TEST(SimpleDialog, TheFocusGoesToTheDefaultButton) {
 
 TEST(SimpleDialog, Results) {
     auto withNotification = [](HWND d) {
-        qv::dialogs::SimpleDialogProc(d, qv::sys::kWmCommand, (5u << 16) | 14u, 0);
+        qv::dialogs::SimpleDialogProc(d, sys::kWmCommand, (5u << 16) | 14u, 0);
     };
     struct Case {
         const char* name;
@@ -128,9 +138,9 @@ TEST(SimpleDialog, Results) {
         Script script;
         int result;
     } cases[] = {
-        {"Yes", kExample, {sim::Press(1)}, 1},
+        {"Yes", kExample, {sim::Press(sys::kIdOk)}, 1},
         {"No", kExample, {sim::Press(14)}, 2},
-        {"Cancel", kExample, {sim::Press(2)}, -1},
+        {"Cancel", kExample, {sim::Press(sys::kIdCancel)}, -1},
         {"Escape", kExample, {sim::Escape()}, -1},
         {"the close box", kExample, {sim::Close()}, -1},
         {"Enter presses the default", kExample, {sim::Enter()}, 1},
@@ -138,7 +148,7 @@ TEST(SimpleDialog, Results) {
         {"an identifier no button has", kExample, {sim::Command(99)}, 4},
         {"the message's identifier is no button's", kExample, {sim::Command(12)}, 4},
         {"the notification code is ignored", kExample, {sim::Call(withNotification)}, 2},
-        {"two defaults: the first of them", "T\bM\bA\b*B\b*C", {sim::Press(1)}, 2},
+        {"two defaults: the first of them", "T\bM\bA\b*B\b*C", {sim::Press(sys::kIdOk)}, 2},
         {"a trailing separator: one empty button", "T\bM\b", {sim::Press(13)}, 1},
         {"Escape without a cancel button", "T\bM\bA\bB", {sim::Escape()}, -1},
     };
@@ -147,12 +157,12 @@ TEST(SimpleDialog, Results) {
         Host host;
         sim::Resources before = sim::Outstanding();
         sim::QueueDialogScript(c.script);
-        EXPECT_EQ(SimpleDialog(nullptr, 0x30, c.text, "x"), c.result) << c.name;
+        EXPECT_EQ(SimpleDialog(nullptr, SimpleDialogIconExclamation, c.text, "x"), c.result)
+            << c.name;
         EXPECT_TRUE(sim::DialogRuns().at(0).ignored.empty()) << c.name;
         EXPECT_EQ(sim::DialogRuns()[0].unplayed, 0u) << c.name;
         EXPECT_TRUE(host.AllEnabled()) << c.name;
-        EXPECT_EQ(sim::Outstanding(), before)
-            << c.name << ": " << sim::Describe(sim::Outstanding());
+        EXPECT_EQ(sim::Outstanding(), before) << c.name;
     }
 }
 
@@ -175,11 +185,11 @@ TEST(SimpleDialog, MessageSequenceAndTheWindowsDisabledMeanwhile) {
         intptr_t result;
         long disabledAfter;
     } expected[] = {
-        {qv::sys::kWmSetFont, 0, 0},    // before WM_INITDIALOG: left to the platform
-        {qv::sys::kWmInitDialog, 1, 0}, // TRUE: the platform sets the focus
-        {qv::sys::kWmShowWindow, 0, 2}, // laid out, the two windows disabled
-        {qv::sys::kWmCommand, 0, 0},    // enabled before the dialog ends
-        {qv::sys::kWmDestroy, 0, 0},
+        {sys::kWmSetFont, 0, 0},    // before WM_INITDIALOG: left to the platform
+        {sys::kWmInitDialog, 1, 0}, // TRUE: the platform sets the focus
+        {sys::kWmShowWindow, 0, 2}, // laid out, the two windows disabled
+        {sys::kWmCommand, 0, 0},    // enabled before the dialog ends
+        {sys::kWmDestroy, 0, 0},
     };
     ASSERT_EQ(run.calls.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
@@ -198,11 +208,11 @@ TEST(SimpleDialog, TheOwnerIsDisabledByThePlatformAndEnabledAgain) {
                                 EXPECT_FALSE(Enabled(host.a)) << "the owner";
                                 EXPECT_FALSE(Enabled(host.b));
                             }),
-                            sim::Press(1)});
+                            sim::Press(sys::kIdOk)});
     EXPECT_EQ(SimpleDialog(host.a, 0, kExample, "x"), 1);
     EXPECT_EQ(sim::DialogRuns()[0].owner, host.a);
     EXPECT_TRUE(host.AllEnabled());
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
 }
 
 TEST(SimpleDialog, TheEarlierActiveWindowComesBackOnlyWhenTheDialogWasActive) {
@@ -226,7 +236,7 @@ TEST(SimpleDialog, TheEarlierActiveWindowComesBackOnlyWhenTheDialogWasActive) {
         if (c.otherAppActiveAtTheEnd) {
             script.push_back(sim::Call([](HWND) { sim::ActivateWindow(nullptr); }));
         }
-        script.push_back(sim::Press(1));
+        script.push_back(sim::Press(sys::kIdOk));
         sim::QueueDialogScript(script);
         EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 1) << c.name;
         EXPECT_EQ(sim::SetActiveWindowCalls(), c.expected(host)) << c.name;
@@ -248,50 +258,53 @@ TEST(SimpleDialog, FailureRows) {
         uint32_t lastError;
         bool dialogRan;
     } cases[] = {
-        {"the icon cannot be loaded", [] { sim::FailCall("LoadIconA"); }, kExample, 0x20, nullptr,
-         0, 1814, false},
-        {"no text buffer", [] { sim::FailCall("malloc", 1); }, kExample, 0x20, nullptr, 0, 8,
+        {"the icon cannot be loaded", [] { sim::FailCall(sim::Op::LoadIconA); }, kExample,
+         SimpleDialogIconQuestion, nullptr, 0, sys::kErrorResourceNameNotFound, false},
+        {"no text buffer", [] { sim::FailCall(sim::Op::malloc, 1); }, kExample,
+         SimpleDialogIconQuestion, nullptr, 0, sys::kErrorNotEnoughMemory, false},
+        {"fewer than 3 fields", [] {}, "Title\bMessage", SimpleDialogIconQuestion, nullptr, 0,
+         kSeed, false},
+        {"no field table", [] { sim::FailCall(sim::Op::malloc, 2); }, kExample, 0, nullptr, 0,
+         sys::kErrorNotEnoughMemory, false},
+        {"no template block", [] { sim::FailCall(sim::Op::malloc, 3); }, kExample, 0, nullptr, 0,
+         sys::kErrorNotEnoughMemory, false},
+        {"too many controls", [] {}, tooManyControls, SimpleDialogIconHand, nullptr, 0, kSeed,
          false},
-        {"fewer than 3 fields", [] {}, "Title\bMessage", 0x20, nullptr, 0, kSeed, false},
-        {"no field table", [] { sim::FailCall("malloc", 2); }, kExample, 0, nullptr, 0, 8, false},
-        {"no template block", [] { sim::FailCall("malloc", 3); }, kExample, 0, nullptr, 0, 8,
-         false},
-        {"too many controls", [] {}, tooManyControls, 0x10, nullptr, 0, kSeed, false},
-        {"the dialog cannot be created", [] { sim::FailCall("DialogBoxIndirectParamA"); }, kExample,
-         0, nullptr, -1, 14, false},
-        {"an invalid owner", [] {}, kExample, 0, reinterpret_cast<HWND>(0x7777770), 0, 1400, false},
-        {"a control cannot be created", [] { sim::FailCall("CreateWindowExA", 2); }, kExample, 0,
-         nullptr, -1, 14, true},
-        {"no device context for the message", [] { sim::FailCall("GetDC", 1); }, kExample, 0x40,
+        {"the dialog cannot be created", [] { sim::FailCall(sim::Op::DialogBoxIndirectParamA); },
+         kExample, 0, nullptr, -1, sys::kErrorOutOfMemory, false},
+        {"an invalid owner", [] {}, kExample, 0, reinterpret_cast<HWND>(0x7777770), 0,
+         sys::kErrorInvalidWindowHandle, false},
+        {"a control cannot be created", [] { sim::FailCall(sim::Op::CreateWindowExA, 2); },
+         kExample, 0, nullptr, -1, sys::kErrorOutOfMemory, true},
+        {"no device context for the message", [] { sim::FailCall(sim::Op::GetDC, 1); }, kExample,
+         SimpleDialogIconAsterisk, nullptr, 0, kSeed, true},
+        {"no device context for a label", [] { sim::FailCall(sim::Op::GetDC, 3); }, kExample, 0,
          nullptr, 0, kSeed, true},
-        {"no device context for a label", [] { sim::FailCall("GetDC", 3); }, kExample, 0, nullptr,
-         0, kSeed, true},
     };
     for (const Case& c : cases) {
         sim::Reset();
         Host host;
         sim::Resources before = sim::Outstanding();
-        sim::QueueDialogScript({sim::Press(1)});
+        sim::QueueDialogScript({sim::Press(sys::kIdOk)});
         c.setup();
-        qv::sys::SetLastError(kSeed);
+        sys::SetLastError(kSeed);
         EXPECT_EQ(SimpleDialog(c.owner, c.style, c.text.c_str(), "x"), c.result) << c.name;
-        EXPECT_EQ(qv::sys::GetLastError(), c.lastError) << c.name;
+        EXPECT_EQ(sys::GetLastError(), c.lastError) << c.name;
         EXPECT_EQ(!sim::DialogRuns().empty(), c.dialogRan) << c.name;
         EXPECT_TRUE(host.AllEnabled()) << c.name;
-        EXPECT_EQ(sim::Outstanding(), before)
-            << c.name << ": " << sim::Describe(sim::Outstanding());
+        EXPECT_EQ(sim::Outstanding(), before) << c.name;
     }
     EXPECT_EQ(SimpleDialog(nullptr, 0, nullptr), 0) << "a null format";
 }
 
 TEST(SimpleDialog, AFailedLayoutEndsTheDialogWhenShownAndEnablesAtDestruction) {
     Host host;
-    sim::QueueDialogScript({sim::Press(1)});
-    sim::FailCall("GetDC");
+    sim::QueueDialogScript({sim::Press(sys::kIdOk)});
+    sim::FailCall(sim::Op::GetDC);
     EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 0);
     const sim::DialogRun& run = sim::DialogRuns()[0];
-    EXPECT_EQ(Messages(run), (std::vector<uint32_t>{qv::sys::kWmSetFont, qv::sys::kWmInitDialog,
-                                                    qv::sys::kWmShowWindow, qv::sys::kWmDestroy}));
+    EXPECT_EQ(Messages(run), (std::vector<uint32_t>{sys::kWmSetFont, sys::kWmInitDialog,
+                                                    sys::kWmShowWindow, sys::kWmDestroy}));
     EXPECT_EQ(run.calls[2].disabledAfter, 2) << "disabled after the failed layout";
     EXPECT_EQ(run.calls[3].disabledAfter, 0) << "enabled when the dialog is destroyed";
     EXPECT_EQ(run.unplayed, 1u) << "no button was pressed";
@@ -301,7 +314,6 @@ TEST(SimpleDialog, AFailedLayoutEndsTheDialogWhenShownAndEnablesAtDestruction) {
 TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     // An icon, a message long enough to be formatted twice and two buttons, with an owner
     // and another window of the process; the user presses the first button.
-    constexpr uint32_t kInvalidWindow = 1400, kNameNotFound = 1814, kOutOfMemory = 14;
     const std::string argument(130, 'm');
     const std::string message = "M" + argument;
     HWND owner = nullptr;
@@ -309,7 +321,7 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     int result = 0;
     std::string shown; // the message as the dialog showed it
     unsigned formatFailuresRetried = 0;
-    std::set<std::string> forced;
+    std::set<sim::Op> forced;
 
     qvtest::FaultSweep sweep;
     sweep.prepare = [&] {
@@ -322,9 +334,13 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
         sim::QueueDialogScript(
             {sim::Call([&](HWND d) { shown = Text(sim::DialogItem(d, 12)); }), sim::Press(13)});
     };
-    sweep.run = [&] { result = SimpleDialog(owner, 0x20, "T\bM%s\bA\bB", argument.c_str()); };
+    sweep.run = [&] {
+        result = SimpleDialog(owner, SimpleDialogIconQuestion, "T\bM%s\bA\bB", argument.c_str());
+    };
     sweep.check = [&](const qvtest::FaultRun& r) {
-        forced.insert(r.failedCall);
+        if (r.faulted) {
+            forced.insert(*r.failedCall);
+        }
         const bool ran = !sim::DialogRuns().empty();
         const bool restored = sim::SetActiveWindowCalls() == std::vector<HWND>{owner};
         // Whatever failed, the library's last word on a window it disabled is to enable it.
@@ -342,12 +358,12 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
             EXPECT_EQ(shown, message);
             EXPECT_TRUE(restored);
             EXPECT_EQ(lastEnable.count(other), 1u) << "the other window was disabled meanwhile";
-        } else if (r.Failed("malloc") || r.Failed("_vscprintf")) {
+        } else if (r.Failed(sim::Op::malloc) || r.Failed(sim::Op::_vscprintf)) {
             // A working buffer, or the length of a text the formatter did not produce.
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(r.lastError, 8u);
+            EXPECT_EQ(r.lastError, sys::kErrorNotEnoughMemory);
             EXPECT_FALSE(ran);
-        } else if (r.Failed("_vsnprintf")) {
+        } else if (r.Failed(sim::Op::_vsnprintf)) {
             // Into the first buffer, which is too short anyway, a failure is one more short
             // buffer; into one with room it is the formatter's own failure.
             if (result != 0) {
@@ -356,50 +372,53 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
                 EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
                 EXPECT_EQ(shown, message);
             } else {
-                EXPECT_EQ(r.lastError, 8u);
+                EXPECT_EQ(r.lastError, sys::kErrorNotEnoughMemory);
                 EXPECT_FALSE(ran);
             }
-        } else if (r.Failed("LoadIconA")) {
+        } else if (r.Failed(sim::Op::LoadIconA)) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(r.lastError, kNameNotFound);
+            EXPECT_EQ(r.lastError, sys::kErrorResourceNameNotFound);
             EXPECT_FALSE(ran);
-        } else if (r.Failed("DialogBoxIndirectParamA") || r.Failed("CreateWindowExA")) {
+        } else if (r.Failed(sim::Op::DialogBoxIndirectParamA) ||
+                   r.Failed(sim::Op::CreateWindowExA)) {
             EXPECT_EQ(result, -1) << "the platform's failure value, unchanged";
-            EXPECT_EQ(r.lastError, kOutOfMemory);
+            EXPECT_EQ(r.lastError, sys::kErrorOutOfMemory);
             EXPECT_TRUE(restored);
-        } else if (r.Failed("GetDC")) {
+        } else if (r.Failed(sim::Op::GetDC)) {
             // No context to measure in: ended with 0 as soon as it was shown.
             EXPECT_EQ(result, 0);
             EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
             EXPECT_EQ(shown, "(not shown)");
             EXPECT_TRUE(ran && sim::DialogRuns()[0].shown);
-        } else if (r.Failed("SetWindowLongPtrA")) {
+        } else if (r.Failed(sim::Op::SetWindowLongPtrA)) {
             // The dialog cannot find its state after WM_INITDIALOG and answers nothing: the
             // press is lost and the script runs out.
             EXPECT_EQ(result, sim::kScriptRanOut);
-            EXPECT_EQ(r.lastError, kInvalidWindow);
-        } else if (r.Failed("GetWindowLongPtrA")) {
+            EXPECT_EQ(r.lastError, sys::kErrorInvalidWindowHandle);
+        } else if (r.Failed(sim::Op::GetWindowLongPtrA)) {
             // One message goes unanswered; when it is the press, the script runs out.
             EXPECT_TRUE(result == 1 || result == sim::kScriptRanOut) << result;
-            EXPECT_EQ(r.lastError, kInvalidWindow);
-        } else if (r.Failed("EndDialog")) {
+            EXPECT_EQ(r.lastError, sys::kErrorInvalidWindowHandle);
+        } else if (r.Failed(sim::Op::EndDialog)) {
             EXPECT_EQ(result, sim::kScriptRanOut) << "the press ended nothing";
             EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
-        } else if (r.Failed("EnableWindow")) {
+        } else if (r.Failed(sim::Op::EnableWindow)) {
             // The platform did not enable a window again: that one stays disabled.
             EXPECT_EQ(result, 1);
-            left.disabledWindows = Enabled(other) ? 0 : 1;
-        } else if (r.Failed("GetActiveWindow") || r.Failed("SetActiveWindow") ||
-                   r.Failed("SetWindowTextA") || r.Failed("SetDlgItemTextA") ||
-                   r.Failed("GetWindowRect") || r.Failed("GetClientRect") ||
-                   r.Failed("GetTextExtentPointA") || r.Failed("MapDialogRect") ||
-                   r.Failed("SetWindowPos") || r.Failed("SendDlgItemMessageA") ||
-                   r.Failed("GetDlgItem") || r.Failed("EnumWindows") ||
-                   r.Failed("GetWindowThreadProcessId") || r.Failed("IsWindowEnabled")) {
+            left[sim::Resource::DisabledWindows] = Enabled(other) ? 0 : 1;
+        } else if (r.Failed(sim::Op::GetActiveWindow) || r.Failed(sim::Op::SetActiveWindow) ||
+                   r.Failed(sim::Op::SetWindowTextA) || r.Failed(sim::Op::SetDlgItemTextA) ||
+                   r.Failed(sim::Op::GetWindowRect) || r.Failed(sim::Op::GetClientRect) ||
+                   r.Failed(sim::Op::GetTextExtentPointA) || r.Failed(sim::Op::MapDialogRect) ||
+                   r.Failed(sim::Op::SetWindowPos) || r.Failed(sim::Op::SendDlgItemMessageA) ||
+                   r.Failed(sim::Op::GetDlgItem) || r.Failed(sim::Op::EnumWindows) ||
+                   r.Failed(sim::Op::GetWindowThreadProcessId) ||
+                   r.Failed(sim::Op::IsWindowEnabled)) {
             // Results the library does not examine: the dialog still answers the press.
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(r.lastError, r.Failed("GetWindowThreadProcessId") ? kInvalidWindow
-                                                                        : qvtest::kSeededLastError);
+            EXPECT_EQ(r.lastError, r.Failed(sim::Op::GetWindowThreadProcessId)
+                                       ? sys::kErrorInvalidWindowHandle
+                                       : qvtest::kSeededLastError);
         } else {
             ADD_FAILURE() << "a call SimpleDialog is not known to make";
         }
@@ -411,31 +430,31 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
     if (HasFailure()) {
         return; // the sweep stopped at the run that failed
     }
-    for (const char* op : {"malloc",
-                           "LoadIconA",
-                           "_vsnprintf",
-                           "_vscprintf",
-                           "GetActiveWindow",
-                           "DialogBoxIndirectParamA",
-                           "CreateWindowExA",
-                           "GetWindowLongPtrA",
-                           "SetWindowLongPtrA",
-                           "SetWindowTextA",
-                           "SetDlgItemTextA",
-                           "GetWindowRect",
-                           "GetClientRect",
-                           "GetDC",
-                           "GetTextExtentPointA",
-                           "MapDialogRect",
-                           "SetWindowPos",
-                           "SendDlgItemMessageA",
-                           "GetDlgItem",
-                           "EnumWindows",
-                           "GetWindowThreadProcessId",
-                           "IsWindowEnabled",
-                           "EnableWindow",
-                           "EndDialog",
-                           "SetActiveWindow"}) {
+    for (sim::Op op : {sim::Op::malloc,
+                       sim::Op::LoadIconA,
+                       sim::Op::_vsnprintf,
+                       sim::Op::_vscprintf,
+                       sim::Op::GetActiveWindow,
+                       sim::Op::DialogBoxIndirectParamA,
+                       sim::Op::CreateWindowExA,
+                       sim::Op::GetWindowLongPtrA,
+                       sim::Op::SetWindowLongPtrA,
+                       sim::Op::SetWindowTextA,
+                       sim::Op::SetDlgItemTextA,
+                       sim::Op::GetWindowRect,
+                       sim::Op::GetClientRect,
+                       sim::Op::GetDC,
+                       sim::Op::GetTextExtentPointA,
+                       sim::Op::MapDialogRect,
+                       sim::Op::SetWindowPos,
+                       sim::Op::SendDlgItemMessageA,
+                       sim::Op::GetDlgItem,
+                       sim::Op::EnumWindows,
+                       sim::Op::GetWindowThreadProcessId,
+                       sim::Op::IsWindowEnabled,
+                       sim::Op::EnableWindow,
+                       sim::Op::EndDialog,
+                       sim::Op::SetActiveWindow}) {
         EXPECT_EQ(forced.count(op), 1u) << op << " was never failed";
     }
 }
@@ -446,7 +465,8 @@ TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {
     HWND outerDialog = nullptr;
     sim::QueueDialogScript({sim::Call([&](HWND d) {
                                 outerDialog = d;
-                                inner = SimpleDialog(nullptr, 0x40, "Inner\bSecond\b*Yes\bNo");
+                                inner = SimpleDialog(nullptr, SimpleDialogIconAsterisk,
+                                                     "Inner\bSecond\b*Yes\bNo");
                             }),
                             sim::Call([&](HWND d) {
                                 EXPECT_TRUE(Enabled(d)) << "the inner dialog enabled it again";
@@ -458,29 +478,29 @@ TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {
                                 EXPECT_FALSE(Enabled(host.a));
                                 EXPECT_FALSE(Enabled(host.b));
                             }),
-                            sim::Press(1)});
+                            sim::Press(sys::kIdOk)});
     EXPECT_EQ(SimpleDialog(nullptr, 0, "Outer\bFirst\b*OK\bNo"), 2);
     EXPECT_EQ(inner, 1);
     ASSERT_EQ(sim::DialogRuns().size(), 2u);
     EXPECT_TRUE(sim::DialogRuns()[1].ignored.empty());
     EXPECT_TRUE(host.AllEnabled());
-    EXPECT_EQ(sim::Outstanding().disabledWindows, 0);
-    EXPECT_EQ(sim::Outstanding().windows, 4);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::Windows], 4);
 }
 
 TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {
     Host host;
-    sim::QueueDialogScript({sim::Call([](HWND d) { qv::sys::EndDialog(d, 7); })});
+    sim::QueueDialogScript({sim::Call([](HWND d) { sys::EndDialog(d, 7); })});
     EXPECT_EQ(SimpleDialog(nullptr, 0, kExample, "x"), 7) << "what EndDialog was given";
     // The platform destroyed the window before returning: the cleanup must not use the
     // handle again (a later window could have it by then).
-    EXPECT_EQ(sim::FallibleCalls("DestroyWindow"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::DestroyWindow), 0u);
     EXPECT_TRUE(host.AllEnabled()) << "enabled on WM_DESTROY";
 }
 
 TEST(SimpleDialog, ADisabledDialogCannotBePressed) {
     sim::QueueDialogScript(
-        {sim::Call([](HWND d) { sim::SetWindowEnabled(d, false); }), sim::Press(1),
+        {sim::Call([](HWND d) { sim::SetWindowEnabled(d, false); }), sim::Press(sys::kIdOk),
          sim::Call([](HWND d) { sim::SetWindowEnabled(d, true); }), sim::Press(13)});
     EXPECT_EQ(SimpleDialog(nullptr, 0, "T\bM\bA\b*B"), 1);
     EXPECT_EQ(sim::DialogRuns()[0].ignored, std::vector<std::string>{"press 1"});
@@ -496,37 +516,39 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
     } cases[] = {
         {"icon, three buttons",
          "Save\bSave changes?\b*Yes\bNo\b~Cancel",
-         0x20,
+         SimpleDialogIconQuestion,
          {{"Save changes?", 180}, {"Yes", 24}, {"No", 17}, {"Cancel", 40}},
-         {{373, 294, 277, 116, 0x24},
-          {16, 5, 32, 32, 4},
-          {73, 5, 189, 32, 4},
-          {7, 59, 49, 26, 4},
-          {110, 59, 49, 26, 4},
-          {214, 59, 49, 26, 4}}},
+         {{373, 294, 277, 116, kDialogMove},
+          {16, 5, 32, 32, kControlMove},
+          {73, 5, 189, 32, kControlMove},
+          {7, 59, 49, 26, kControlMove},
+          {110, 59, 49, 26, kControlMove},
+          {214, 59, 49, 26, kControlMove}}},
         {"no icon, two lines, one button",
          "Note\bLine one\nLine two\b*OK",
          0,
          {{"Line one", 180}, {"Line two", 120}, {"OK", 16}},
-         {{410, 294, 204, 116, 0x24}, {9, 5, 180, 32, 4}, {86, 59, 25, 26, 4}}},
+         {{410, 294, 204, 116, kDialogMove},
+          {9, 5, 180, 32, kControlMove},
+          {86, 59, 25, 26, kControlMove}}},
     };
     for (const Case& c : cases) {
         sim::Reset();
-        sim::SetSystemMetric(16, 1024);
-        sim::SetSystemMetric(17, 705);
+        sim::SetSystemMetric(sys::kSmCxFullScreen, 1024);
+        sim::SetSystemMetric(sys::kSmCyFullScreen, 705);
         for (const auto& [text, width] : c.widths) {
             sim::SetTextExtent(text, width, 16);
         }
-        std::vector<qv::sys::Rect> seen;
+        std::vector<sys::Rect> seen;
         sim::QueueDialogScript({sim::Call([&](HWND d) {
                                     seen.push_back(sim::WindowRect(d));
                                     for (HWND child : sim::Children(d)) {
                                         seen.push_back(sim::ChildRect(child));
                                     }
                                     // Shown again: the layout runs once per dialog.
-                                    qv::dialogs::SimpleDialogProc(d, qv::sys::kWmShowWindow, 1, 0);
+                                    qv::dialogs::SimpleDialogProc(d, sys::kWmShowWindow, 1, 0);
                                 }),
-                                sim::Press(1)});
+                                sim::Press(sys::kIdOk)});
         EXPECT_EQ(SimpleDialog(nullptr, c.style, c.text), 1) << c.name;
         const auto& calls = sim::WindowPosCalls();
         ASSERT_EQ(calls.size(), c.moves.size()) << c.name;
@@ -549,9 +571,11 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
         EXPECT_EQ(seen[1].bottom - seen[1].top, c.moves[message][3]) << c.name;
         bool setIcon = false;
         for (const sim::DlgItemMessage& m : sim::DlgItemMessages()) {
-            setIcon = setIcon || (m.id == 10 && m.message == qv::sys::kStmSetIcon &&
-                                  m.wParam == reinterpret_cast<uintptr_t>(sim::SystemIcon(32514)) &&
-                                  m.lParam == 0);
+            setIcon =
+                setIcon ||
+                (m.id == 10 && m.message == sys::kStmSetIcon &&
+                 m.wParam == reinterpret_cast<uintptr_t>(sim::SystemIcon(sys::kIdiQuestion)) &&
+                 m.lParam == 0);
         }
         EXPECT_EQ(setIcon, c.style != 0) << c.name;
     }
@@ -562,15 +586,22 @@ TEST(SimpleDialog, TheIconTableWithBitsOutside0xF0) {
         uint32_t style;
         intptr_t icon; // 0: none
     } cases[] = {
-        {0x10, 32513}, {0x20, 32514}, {0x30, 32515}, {0x40, 32516}, {0x31, 32515},
-        {0xFF0F, 0},   {0x00, 0},     {0x50, 0},     {0xF0, 0},
+        {SimpleDialogIconHand, sys::kIdiHand},
+        {SimpleDialogIconQuestion, sys::kIdiQuestion},
+        {SimpleDialogIconExclamation, sys::kIdiExclamation},
+        {SimpleDialogIconAsterisk, sys::kIdiAsterisk},
+        {SimpleDialogIconExclamation | 0x1, sys::kIdiExclamation},
+        {0xFF0F, 0},
+        {SimpleDialogIconNone, 0},
+        {0x50, 0},
+        {SimpleDialogIconMask, 0},
     };
     for (const Case& c : cases) {
         sim::Reset();
         HICON shown = nullptr;
         sim::QueueDialogScript(
             {sim::Call([&](HWND d) { shown = sim::ControlIcon(sim::DialogItem(d, 10)); }),
-             sim::Press(1)});
+             sim::Press(sys::kIdOk)});
         EXPECT_EQ(SimpleDialog(nullptr, c.style, "T\bM\b*A\bB"), 1) << std::hex << c.style;
         const sim::DialogRun& run = sim::DialogRuns()[0];
         EXPECT_EQ(run.itemCount, c.icon != 0 ? 4 : 3) << std::hex << c.style;
@@ -605,7 +636,7 @@ TEST(SimpleDialog, MoreButtonsThanTheUsualBlockHolds) {
         text += "\bB" + std::to_string(i);
     }
     sim::QueueDialogScript({sim::Press(11 + 41)});
-    EXPECT_EQ(SimpleDialog(nullptr, 0x10, "%s", text.c_str()), 40);
+    EXPECT_EQ(SimpleDialog(nullptr, SimpleDialogIconHand, "%s", text.c_str()), 40);
     const sim::DialogRun& run = sim::DialogRuns()[0];
     ASSERT_EQ(run.items.size(), 42u);
     EXPECT_EQ(run.items.back().id, 52);

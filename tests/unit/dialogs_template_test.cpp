@@ -1,6 +1,8 @@
 #include <qvcore/dialogs.h>
 
-#include "support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
+
+#include "sys/user/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+namespace sys = qv::sys;
 
 constexpr unsigned char kPoison = 0xCD;
 
@@ -40,8 +44,8 @@ struct Buffer {
 
 TEST(DialogTemplate, HeaderWithFontByteForByte) {
     Buffer b;
-    unsigned short* next =
-        WriteDialogTemplate(b.At(0), 0x00020080, 3, 1, 2, 181, 32, u"DIALOG", 8, u"MS Sans Serif");
+    unsigned short* next = WriteDialogTemplate(b.At(0), sys::kWsMinimizeBox | sys::kDsModalFrame, 3,
+                                               1, 2, 181, 32, u"DIALOG", 8, u"MS Sans Serif");
     EXPECT_EQ(b.Offset(next), 68u);
     std::vector<uint16_t> expected = {0x00C0, 0x0002, 0,   0,   3,   1,   2,   181, 32,  0,   0,
                                       'D',    'I',    'A', 'L', 'O', 'G', 0,   8,   'M', 'S', ' ',
@@ -52,6 +56,7 @@ TEST(DialogTemplate, HeaderWithFontByteForByte) {
 }
 
 TEST(DialogTemplate, HeaderSizesAndTheFontBit) {
+    constexpr qv_ulong kModal = sys::kDsModalFrame, kFont = sys::kDsSetFont;
     struct Case {
         const char* name;
         qv_ulong style;
@@ -60,12 +65,12 @@ TEST(DialogTemplate, HeaderSizesAndTheFontBit) {
         size_t written, next;
         uint32_t storedStyle;
     } cases[] = {
-        {"empty title, no font", 0x80, u"", nullptr, 24, 24, 0x80},
-        {"title, no font", 0x80, u"AB", nullptr, 28, 28, 0x80},
-        {"odd title, no font", 0x80, u"ABC", nullptr, 30, 32, 0x80},
-        {"0x40 kept without a font", 0xC0, u"", nullptr, 24, 24, 0xC0},
-        {"font adds 0x40", 0x10000000, u"", u"F", 30, 32, 0x10000040},
-        {"empty font name", 0, u"", u"", 28, 28, 0x40},
+        {"empty title, no font", kModal, u"", nullptr, 24, 24, kModal},
+        {"title, no font", kModal, u"AB", nullptr, 28, 28, kModal},
+        {"odd title, no font", kModal, u"ABC", nullptr, 30, 32, kModal},
+        {"DS_SETFONT kept without a font", kModal | kFont, u"", nullptr, 24, 24, kModal | kFont},
+        {"a font adds DS_SETFONT", sys::kWsVisible, u"", u"F", 30, 32, sys::kWsVisible | kFont},
+        {"empty font name", 0, u"", u"", 28, 28, kFont},
     };
     for (const Case& c : cases) {
         Buffer b;
@@ -79,7 +84,7 @@ TEST(DialogTemplate, HeaderSizesAndTheFontBit) {
                   (std::vector<uint16_t>{static_cast<uint16_t>(c.storedStyle),
                                          static_cast<uint16_t>(c.storedStyle >> 16)}))
             << c.name;
-        if (c.font == nullptr && (c.storedStyle & 0x40) != 0) {
+        if (c.font == nullptr && (c.storedStyle & kFont) != 0) {
             continue; // the platform would look for a font that is not there
         }
         qvtest::TemplateHeader h;
@@ -98,9 +103,11 @@ TEST(DialogTemplate, HeaderSizesAndTheFontBit) {
 }
 
 TEST(DialogTemplate, ControlWithAnAtomByteForByte) {
+    constexpr qv_ulong kDefaultButton =
+        sys::kWsChild | sys::kWsVisible | sys::kWsTabStop | sys::kBsDefPushButton;
     Buffer b;
-    unsigned short* next =
-        WriteDialogItemTemplate(b.At(0), 0x50010001, 90, 32, 64, 20, 1, u"TITLE", 0x0080);
+    unsigned short* next = WriteDialogItemTemplate(b.At(0), kDefaultButton, 90, 32, 64, 20,
+                                                   sys::kIdOk, u"TITLE", sys::kButtonClassAtom);
     EXPECT_EQ(b.Offset(next), 36u);
     std::vector<uint16_t> expected = {0x0001, 0x5001, 0,   0,   90,  32,  64,  20, 1,
                                       0xFFFF, 0x0080, 'T', 'I', 'T', 'L', 'E', 0,  0};
@@ -120,12 +127,13 @@ TEST(DialogTemplate, ControlSizesForEachOverload) {
         std::u16string className, text;
     } cases[] = {
         {"atom, ICON", &icon,
-         WriteDialogItemTemplate(icon.At(0), 0x50000003, 0, 0, 32, 32, 10, u"ICON", 0x0082), 34, 36,
-         true, 0x0082, u"", u"ICON"},
+         WriteDialogItemTemplate(icon.At(0), sys::kWsChild | sys::kWsVisible | sys::kSsIcon, 0, 0,
+                                 32, 32, 10, u"ICON", sys::kStaticClassAtom),
+         34, 36, true, sys::kStaticClassAtom, u"", u"ICON"},
         {"atom, empty text", &empty,
          WriteDialogItemTemplate(empty.At(0), 0, 0, 0, 0, 0, 2, u"",
-                                 static_cast<unsigned short>(0x0080)),
-         26, 28, true, 0x0080, u"", u""},
+                                 static_cast<unsigned short>(sys::kButtonClassAtom)),
+         26, 28, true, sys::kButtonClassAtom, u"", u""},
         {"class name, atom 0", &named,
          WriteDialogItemTemplate(named.At(0), 0, 0, 0, 0, 0, 3, u"OK", u"Button"), 40, 40, false, 0,
          u"Button", u"OK"},
@@ -133,8 +141,9 @@ TEST(DialogTemplate, ControlSizesForEachOverload) {
          WriteDialogItemTemplate(namedIgnoringAtom.At(0), 0, 0, 0, 0, 0, 3, u"", u"Edit", 0x1234),
          32, 32, false, 0, u"Edit", u""},
         {"no class name: 0xFFFF and the atom", &atomOnly,
-         WriteDialogItemTemplate(atomOnly.At(0), 0, 0, 0, 0, 0, 4, u"A", nullptr, 0x0081), 28, 28,
-         true, 0x0081, u"", u"A"},
+         WriteDialogItemTemplate(atomOnly.At(0), 0, 0, 0, 0, 0, 4, u"A", nullptr,
+                                 sys::kEditClassAtom),
+         28, 28, true, sys::kEditClassAtom, u"", u"A"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.b->Offset(c.next), c.nextOffset) << c.name;
@@ -161,11 +170,12 @@ TEST(DialogTemplate, WideValuesAreStoredAsTheirLow16Bits) {
     Buffer b;
     unsigned short* p = WriteDialogTemplate(b.At(0), 0x12345678, 70000, -1, 65536, 0x1FFFF, -32768,
                                             u"", 65544, u"");
-    EXPECT_EQ(b.Units(0, 9), (std::vector<uint16_t>{0x5678 | 0x40, 0x1234, 0, 0, 70000 & 0xFFFF,
-                                                    0xFFFF, 0, 0xFFFF, 0x8000}));
+    EXPECT_EQ(b.Units(0, 9), (std::vector<uint16_t>{0x5678 | sys::kDsSetFont, 0x1234, 0, 0,
+                                                    70000 & 0xFFFF, 0xFFFF, 0, 0xFFFF, 0x8000}));
     EXPECT_EQ(b.Units(24, 1)[0], 8) << "point size 65544";
     size_t at = b.Offset(p);
-    WriteDialogItemTemplate(p, 0xFFFF0000, -2, 65537, -65536, 40000, 0x12345, u"", 0x0082);
+    WriteDialogItemTemplate(p, 0xFFFF0000, -2, 65537, -65536, 40000, 0x12345, u"",
+                            sys::kStaticClassAtom);
     EXPECT_EQ(b.Units(at, 9),
               (std::vector<uint16_t>{0x0000, 0xFFFF, 0, 0, 0xFFFE, 1, 0, 40000, 0x2345}));
 }
@@ -185,10 +195,11 @@ TEST(DialogTemplate, AlignmentIsOfTheAddressNotOfTheDistance) {
 
 TEST(DialogTemplate, ChainedCallsGiveATemplateTheReaderAccepts) {
     Buffer b;
-    unsigned short* p = WriteDialogTemplate(b.At(0), 0x80, 3, 0, 0, 100, 50, u"T", 8, u"F");
-    p = WriteDialogItemTemplate(p, 1, 0, 0, 1, 1, 11, u"one", 0x0082);
+    unsigned short* p =
+        WriteDialogTemplate(b.At(0), sys::kDsModalFrame, 3, 0, 0, 100, 50, u"T", 8, u"F");
+    p = WriteDialogItemTemplate(p, 1, 0, 0, 1, 1, 11, u"one", sys::kStaticClassAtom);
     p = WriteDialogItemTemplate(p, 2, 0, 0, 1, 1, 12, u"", u"Button");
-    p = WriteDialogItemTemplate(p, 3, 0, 0, 1, 1, 13, u"three", 0x0080);
+    p = WriteDialogItemTemplate(p, 3, 0, 0, 1, 1, 13, u"three", sys::kButtonClassAtom);
     qvtest::TemplateHeader h;
     qvtest::TemplateReader reader(b.bytes, b.Offset(p));
     ASSERT_TRUE(reader.Read(&h)) << reader.error();

@@ -2,8 +2,9 @@
 #include "dialogs/simple_dialog.h"
 #include <qvsim/sim.h>
 
-#include "support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 
+#include <qvcore/dialogs.h>
 #include <qvcore/memory.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using qv::dialogs::SimpleDialogField;
 
 using Fields = std::vector<std::pair<std::string, int32_t>>;
@@ -69,9 +71,18 @@ TEST(DialogText, IconTableReadsOnlyTheBits0xF0) {
         uint32_t style;
         intptr_t icon;
     } cases[] = {
-        {0x10, 32513}, {0x20, 32514},       {0x30, 32515}, {0x40, 32516},
-        {0x31, 32515}, {0xFFFFFF2F, 32514}, {0x00, 0},     {0x0F, 0},
-        {0x50, 0},     {0x80, 0},           {0xF0, 0},     {0xFFFFFF0F, 0},
+        {SimpleDialogIconHand, sys::kIdiHand},
+        {SimpleDialogIconQuestion, sys::kIdiQuestion},
+        {SimpleDialogIconExclamation, sys::kIdiExclamation},
+        {SimpleDialogIconAsterisk, sys::kIdiAsterisk},
+        {SimpleDialogIconExclamation | 0x1, sys::kIdiExclamation},
+        {0xFFFFFF2F, sys::kIdiQuestion},
+        {SimpleDialogIconNone, 0},
+        {0x0F, 0},
+        {0x50, 0},
+        {0x80, 0},
+        {SimpleDialogIconMask, 0},
+        {0xFFFFFF0F, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::dialogs::IconIdForStyle(c.style), c.icon) << std::hex << c.style;
@@ -86,16 +97,23 @@ TEST(DialogText, CommandResults) {
         uint32_t id;
         int32_t result;
     } cases[] = {
-        {1, 1},  // the first of the two defaults
-        {14, 2}, // No
-        {2, -1}, // the cancel button, or Escape
-        {12, 5}, // the message's identifier is no button's: n + 1
-        {13, 5}, {0, 5}, {0xFFFF, 5},
+        {sys::kIdOk, 1},      // the first of the two defaults
+        {14, 2},              // No
+        {sys::kIdCancel, -1}, // the cancel button, or Escape
+        {12, 5},              // the message's identifier is no button's: n + 1
+        {13, 5},
+        {0, 5},
+        {0xFFFF, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::dialogs::CommandResult(f.data(), 6, 2, 4, c.id), c.result) << c.id;
     }
 }
+
+// The styles of the message dialog's controls: a visible child, and a push button in the
+// tab order.
+constexpr uint32_t kControl = sys::kWsChild | sys::kWsVisible;
+constexpr uint32_t kButton = kControl | sys::kWsTabStop;
 
 // The message dialog's template for a text, written and read back.
 qvtest::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t size = 1000) {
@@ -114,7 +132,7 @@ qvtest::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t si
 
 TEST(DialogText, TemplateControlsInTheirOrder) {
     qvtest::TemplateHeader h = WrittenTemplate("Save\bSave?\bNo\b*Yes\b~Cancel\b*Too", true);
-    EXPECT_EQ(h.style, 0x000200C0u);
+    EXPECT_EQ(h.style, sys::kWsMinimizeBox | sys::kDsModalFrame | sys::kDsSetFont);
     EXPECT_EQ(h.count, 4 + 1 + 1) << "mNumFields - 1, plus the icon";
     EXPECT_EQ(std::vector<int>({h.x, h.y, h.cx, h.cy}), std::vector<int>({0, 0, 181, 32}));
     EXPECT_EQ(qvtest::Narrow(h.title), "DIALOG");
@@ -128,9 +146,12 @@ TEST(DialogText, TemplateControlsInTheirOrder) {
         uint16_t atom;
         const char* text;
     } expected[] = {
-        {0x50000001, 0, 0, 64, 32, 12, 0x82, "TITLE"}, {0x50000003, 0, 0, 32, 32, 10, 0x82, "ICON"},
-        {0x50010001, 90, 32, 64, 32, 1, 0x80, ""},     {0x50010001, 90, 32, 64, 32, 1, 0x80, ""},
-        {0x50010000, 90, 32, 64, 32, 13, 0x80, ""},    {0x50010000, 90, 32, 64, 32, 2, 0x80, ""},
+        {kControl | sys::kSsCenter, 0, 0, 64, 32, 12, sys::kStaticClassAtom, "TITLE"},
+        {kControl | sys::kSsIcon, 0, 0, 32, 32, 10, sys::kStaticClassAtom, "ICON"},
+        {kButton | sys::kBsDefPushButton, 90, 32, 64, 32, sys::kIdOk, sys::kButtonClassAtom, ""},
+        {kButton | sys::kBsDefPushButton, 90, 32, 64, 32, sys::kIdOk, sys::kButtonClassAtom, ""},
+        {kButton | sys::kBsPushButton, 90, 32, 64, 32, 13, sys::kButtonClassAtom, ""},
+        {kButton | sys::kBsPushButton, 90, 32, 64, 32, sys::kIdCancel, sys::kButtonClassAtom, ""},
     };
     ASSERT_EQ(h.controls.size(), 6u);
     size_t offsets[] = {68, 104, 140, 168, 196, 224};
@@ -203,13 +224,14 @@ TEST(DialogFormat, TheBufferDoublesUntilTheTextFits) {
     };
     for (const Case& c : cases) {
         sim::Reset();
-        long blocks = sim::Outstanding().heapBlocks;
+        long blocks = sim::Outstanding()[sim::Resource::HeapBlocks];
         std::string expected(c.length, 'x');
         char* text = Format("%s", expected.c_str());
         ASSERT_NE(text, nullptr) << c.length;
         EXPECT_EQ(std::string(text), expected);
         EXPECT_EQ(sim::FormatSizes(), c.sizes) << c.length;
-        EXPECT_EQ(sim::Outstanding().heapBlocks, blocks + 1) << "only the last buffer is kept";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], blocks + 1)
+            << "only the last buffer is kept";
         FreeMemory(text);
     }
 }
@@ -218,28 +240,28 @@ TEST(DialogFormat, FailuresSetNotEnoughMemoryAndLeaveNoBuffer) {
     struct Case {
         const char* name;
         size_t length;
-        const char* op;
+        sim::Op op;
         unsigned n;
         bool persistent;
         std::vector<size_t> sizes;
     } cases[] = {
-        {"the first buffer", 10, "malloc", 1, false, {}},
-        {"the second buffer", 200, "malloc", 2, false, {128}},
+        {"the first buffer", 10, sim::Op::malloc, 1, false, {}},
+        {"the second buffer", 200, sim::Op::malloc, 2, false, {128}},
         // The text fits, so a -1 is an error: it fails at once instead of doubling.
-        {"a formatter error is not a short buffer", 10, "_vsnprintf", 1, false, {128}},
-        {"an error that lasts, on a long text", 200, "_vsnprintf", 1, true, {128, 256}},
-        {"an error found when asking for the length", 200, "_vscprintf", 1, false, {128}},
+        {"a formatter error is not a short buffer", 10, sim::Op::_vsnprintf, 1, false, {128}},
+        {"an error that lasts, on a long text", 200, sim::Op::_vsnprintf, 1, true, {128, 256}},
+        {"an error found when asking for the length", 200, sim::Op::_vscprintf, 1, false, {128}},
     };
     for (const Case& c : cases) {
         sim::Reset();
-        long blocks = sim::Outstanding().heapBlocks;
+        long blocks = sim::Outstanding()[sim::Resource::HeapBlocks];
         sim::FailCall(c.op, c.n, c.persistent);
-        qv::sys::SetLastError(0xdeadbeef);
+        sys::SetLastError(0xdeadbeef);
         std::string text(c.length, 'y');
         EXPECT_EQ(Format("%s", text.c_str()), nullptr) << c.name;
-        EXPECT_EQ(qv::sys::GetLastError(), 8u) << c.name;
+        EXPECT_EQ(sys::GetLastError(), sys::kErrorNotEnoughMemory) << c.name;
         EXPECT_EQ(sim::FormatSizes(), c.sizes) << c.name;
-        EXPECT_EQ(sim::Outstanding().heapBlocks, blocks) << c.name;
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], blocks) << c.name;
     }
 }
 

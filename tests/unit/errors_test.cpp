@@ -3,6 +3,8 @@
 #include "core/error_table.h"
 #include <qvsim/sim.h>
 
+#include "sys/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,55 +13,91 @@
 
 namespace {
 
-TEST(ErrorMapping, ForwardFirstMatchWins) {
+namespace sys = qv::sys;
+
+// Every row of the table, in its order, and what each direction must answer for it,
+// written out: the first match wins, so a number or code that stands twice answers its
+// first row (5 is XPErrAccessDenied; XPErrNoAccess goes back to 5).
+TEST(ErrorMapping, ForwardEveryNumberOfTheTableAndOthers) {
     struct Case {
         qv_long sys;
         XPError code;
     };
     const Case cases[] = {
-        {0, XPErrNone},
-        {2, XPErrFileNotFound},
-        {5, XPErrAccessDenied},
-        {80, XPErrAlreadyExists},
-        {10043, XPErrProtocolNotSupported},
-        {2250, XPErrUnmapped},
-        {-2147287021, XPErrWriteProtected},
-        {30, XPErrFileCorrupt},
-        {29, XPErrFileCorrupt},
-        {14, XPErrOutOfMemory},
-        {112, XPErrDiskFull},
-        {132, XPErrSeekFailed},
+        {sys::kErrorSuccess, XPErrNone},
+        {sys::kErrorFileNotFound, XPErrFileNotFound},
+        {sys::kErrorFileCorrupt, XPErrFileCorrupt},
+        {sys::kErrorReadFault, XPErrFileCorrupt},
+        {sys::kErrorWriteFault, XPErrFileCorrupt},
+        {sys::kErrorNotEnoughMemory, XPErrOutOfMemory},
+        {sys::kErrorOutOfMemory, XPErrOutOfMemory},
+        {sys::kErrorAccessDenied, XPErrAccessDenied}, // never XPErrNoAccess, its second row
+        {sys::kErrorAlreadyExists, XPErrAlreadyExists},
+        {sys::kErrorFileExists, XPErrAlreadyExists},
+        {sys::kErrorDirectory, XPErrBadDirectory},
+        {sys::kErrorHandleDiskFull, XPErrDiskFull},
+        {sys::kErrorDiskFull, XPErrDiskFull},
+        {sys::kErrorSeek, XPErrSeekFailed},
+        {sys::kErrorNegativeSeek, XPErrSeekFailed},
+        {sys::kErrorSeekOnDevice, XPErrSeekFailed},
+        {sys::kErrorWriteProtect, XPErrWriteProtected},
+        {-2147287021, XPErrWriteProtected}, // STG_E_DISKISWRITEPROTECTED, 0x80030013
+        {sys::kErrorBrokenPipe, XPErrBrokenPipe},
+        {sys::kErrorHandleEof, XPErrEndOfFile},
+        {sys::kErrorNoNetwork, XPErrNoNetwork},
+        {sys::kErrorLabelTooLong, XPErrLabelTooLong},
+        {sys::kErrorDirNotEmpty, XPErrDirectoryNotEmpty},
+        {sys::kErrorAddressAlreadyAssociated, XPErrAddressInUse},
+        {sys::kWsaEAddrInUse, XPErrAddressInUse},
+        {sys::kWsaEConnReset, XPErrConnectionReset},
+        {sys::kWsaETimedOut, XPErrTimedOut},
+        {sys::kWsaEConnRefused, XPErrConnectionRefused},
+        {sys::kWsaEWouldBlock, XPErrWouldBlock},
+        {sys::kWsaEProtoNoSupport, XPErrProtocolNotSupported},
+        // Numbers without a row.
+        {sys::kErrorNotConnected, XPErrUnmapped},
+        {sys::kErrorInvalidHandle, XPErrUnmapped},
         {-1, XPErrUnmapped},
-        {7, XPErrUnmapped},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(XPGetError(c.sys), c.code) << "system error " << c.sys;
     }
 }
 
-TEST(ErrorMapping, EveryRowMapsForwardToTheFirstRowOfItsNumber) {
-    for (const auto& row : qv::core::kErrorTable) {
-        XPError expected = row.error;
-        for (const auto& earlier : qv::core::kErrorTable) {
-            if (earlier.sysError == row.sysError) {
-                expected = earlier.error;
-                break;
-            }
-        }
-        EXPECT_EQ(XPGetError(row.sysError), expected);
-    }
-}
-
-TEST(ErrorMapping, ReverseTableForEveryCode) {
+TEST(ErrorMapping, ReverseEveryCode) {
     struct Case {
         int code;
         qv_long sys;
     };
     const Case cases[] = {
-        {0, 0},      {1, 2},    {2, 1392}, {3, 8},     {4, 5},      {5, 183},    {6, 267},
-        {7, 5},      {10, 39},  {11, 25},  {12, 19},   {13, 109},   {14, 38},    {15, 1222},
-        {16, 10043}, {17, 154}, {18, 145}, {19, 1227}, {20, 10054}, {21, 10060}, {22, 10061},
-        {23, 10035}, {1000, 0}, {8, 0},    {9, 0},     {24, 0},     {-1, 0},
+        {XPErrNone, sys::kErrorSuccess},
+        {XPErrFileNotFound, sys::kErrorFileNotFound},
+        {XPErrFileCorrupt, sys::kErrorFileCorrupt},
+        {XPErrOutOfMemory, sys::kErrorNotEnoughMemory},
+        {XPErrAccessDenied, sys::kErrorAccessDenied},
+        {XPErrAlreadyExists, sys::kErrorAlreadyExists},
+        {XPErrBadDirectory, sys::kErrorDirectory},
+        {XPErrNoAccess, sys::kErrorAccessDenied},
+        {XPErrDiskFull, sys::kErrorHandleDiskFull},
+        {XPErrSeekFailed, sys::kErrorSeek},
+        {XPErrWriteProtected, sys::kErrorWriteProtect},
+        {XPErrBrokenPipe, sys::kErrorBrokenPipe},
+        {XPErrEndOfFile, sys::kErrorHandleEof},
+        {XPErrNoNetwork, sys::kErrorNoNetwork},
+        {XPErrProtocolNotSupported, sys::kWsaEProtoNoSupport},
+        {XPErrLabelTooLong, sys::kErrorLabelTooLong},
+        {XPErrDirectoryNotEmpty, sys::kErrorDirNotEmpty},
+        {XPErrAddressInUse, sys::kErrorAddressAlreadyAssociated},
+        {XPErrConnectionReset, sys::kWsaEConnReset},
+        {XPErrTimedOut, sys::kWsaETimedOut},
+        {XPErrConnectionRefused, sys::kWsaEConnRefused},
+        {XPErrWouldBlock, sys::kWsaEWouldBlock},
+        // Codes without a row.
+        {XPErrUnmapped, 0},
+        {8, 0},
+        {9, 0},
+        {24, 0},
+        {-1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(XPGetSysError(static_cast<XPError>(c.code)), c.sys) << "code " << c.code;
@@ -67,24 +105,29 @@ TEST(ErrorMapping, ReverseTableForEveryCode) {
 }
 
 TEST(ErrorMapping, RoundTripGivesTheCodeBackExceptNoAccess) {
-    const int codes[] = {0,  1,  2,  3,  4,  5,  6,  10, 11, 12, 13,
-                         14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
-    for (int code : codes) {
-        auto e = static_cast<XPError>(code);
-        EXPECT_EQ(XPGetError(XPGetSysError(e)), e) << "code " << code;
+    const XPError codes[] = {
+        XPErrNone,         XPErrFileNotFound,         XPErrFileCorrupt,  XPErrOutOfMemory,
+        XPErrAccessDenied, XPErrAlreadyExists,        XPErrBadDirectory, XPErrDiskFull,
+        XPErrSeekFailed,   XPErrWriteProtected,       XPErrBrokenPipe,   XPErrEndOfFile,
+        XPErrNoNetwork,    XPErrProtocolNotSupported, XPErrLabelTooLong, XPErrDirectoryNotEmpty,
+        XPErrAddressInUse, XPErrConnectionReset,      XPErrTimedOut,     XPErrConnectionRefused,
+        XPErrWouldBlock,
+    };
+    for (XPError code : codes) {
+        EXPECT_EQ(XPGetError(XPGetSysError(code)), code) << "code " << code;
     }
     EXPECT_EQ(XPGetError(XPGetSysError(XPErrNoAccess)), XPErrAccessDenied);
 }
 
 TEST(ErrorText, PlatformTextCopiedWithItsLineEndAndReleased) {
-    qv::sim::SetMessageText(2, "File not found.\r\n");
-    EXPECT_STREQ(XPGetErrorString(2), "File not found.\r\n");
+    qv::sim::SetMessageText(sys::kErrorFileNotFound, "File not found.\r\n");
+    EXPECT_STREQ(XPGetErrorString(sys::kErrorFileNotFound), "File not found.\r\n");
     ASSERT_EQ(qv::sim::MessageRequests().size(), 1u);
     const auto& request = qv::sim::MessageRequests()[0];
-    EXPECT_EQ(request.flags, 0x1100u);
-    EXPECT_EQ(request.language, 0x400u);
-    EXPECT_EQ(request.id, 2u);
-    EXPECT_EQ(qv::sim::Outstanding().localBlocks, 0);
+    EXPECT_EQ(request.flags, sys::kFormatMessageFromSystem | sys::kFormatMessageAllocateBuffer);
+    EXPECT_EQ(request.language, sys::kLangNeutralDefault);
+    EXPECT_EQ(request.id, sys::kErrorFileNotFound);
+    EXPECT_EQ(qv::sim::Outstanding()[qv::sim::Resource::LocalBlocks], 0);
 }
 
 TEST(ErrorText, LongTextCutAt255) {
@@ -95,7 +138,7 @@ TEST(ErrorText, LongTextCutAt255) {
     std::string got = XPGetErrorString(77);
     EXPECT_EQ(got.size(), 255u);
     EXPECT_EQ(got.back(), 'E');
-    EXPECT_EQ(qv::sim::Outstanding().localBlocks, 0);
+    EXPECT_EQ(qv::sim::Outstanding()[qv::sim::Resource::LocalBlocks], 0);
 }
 
 TEST(ErrorText, NumberedFallbackWhenThereIsNoText) {
@@ -103,7 +146,7 @@ TEST(ErrorText, NumberedFallbackWhenThereIsNoText) {
     EXPECT_STREQ(XPGetErrorString(2), "Windows Error #2");
     EXPECT_STREQ(XPGetErrorString(-2147287021), "Windows Error #-2147287021");
     qv::sim::SetMessageText(5, "Access is denied.\r\n");
-    qv::sim::FailCall("FormatMessageA");
+    qv::sim::FailCall(qv::sim::Op::FormatMessageA);
     EXPECT_STREQ(XPGetErrorString(5), "Windows Error #5");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(LoadDLLFunctions, EmptyTableAndSetSlotsNeedNoLookup) {
     EXPECT_EQ(second, f.library);
     EXPECT_EQ(slots[0], Foreign(0x1000));
     EXPECT_EQ(slots[1], Foreign(0x2000));
-    EXPECT_EQ(sim::FallibleCalls("GetProcAddress"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::GetProcAddress), 0u);
     EXPECT_EQ(sim::LoadCount(f.library), 2);
 }
 
@@ -67,11 +68,11 @@ TEST(LoadDLLFunctions, ALibraryThatCannotBeLoadedChangesNothing) {
     const char* names[] = {"Alpha", nullptr};
     FARPROC slots[1] = {};
     EXPECT_FALSE(LoadDLLFunctions("absent.dll", &f.module, names, slots));
-    sim::FailCall("LoadLibraryA");
+    sim::FailCall(sim::Op::LoadLibraryA);
     EXPECT_FALSE(LoadDLLFunctions("tools.dll", &f.module, names, slots));
     EXPECT_EQ(f.module, nullptr);
     EXPECT_EQ(slots[0], nullptr);
-    EXPECT_EQ(sim::Outstanding().modules, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::Modules], 0);
 }
 
 TEST(LoadDLLFunctions, AMissingNameReleasesTheLibraryAndEmptiesWhatItFilled) {
@@ -99,7 +100,6 @@ TEST(LoadDLLFunctions, AMissingNameReleasesTheLibraryAndEmptiesWhatItFilled) {
 }
 
 TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
-    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127;
     const char* names[] = {"Alpha", "Beta", "Gamma", nullptr};
     struct Case {
         const char* what;
@@ -137,17 +137,17 @@ TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
                         EXPECT_EQ(sim::SymbolAt(slots[i]).symbol, names[i]) << i;
                     }
                 }
-                left.modules = 1; // the caller's to release
+                left[sim::Resource::Modules] = 1; // the caller's to release
                 return left;
             }
             // Nothing changed: no module, and every slot as the caller left it.
             EXPECT_FALSE(loaded);
             EXPECT_EQ(module, nullptr);
             EXPECT_EQ(slots, c.slots);
-            if (r.Failed("LoadLibraryA")) {
-                EXPECT_EQ(r.lastError, kModNotFound);
-            } else if (r.Failed("GetProcAddress")) {
-                EXPECT_EQ(r.lastError, kProcNotFound);
+            if (r.Failed(sim::Op::LoadLibraryA)) {
+                EXPECT_EQ(r.lastError, sys::kErrorModNotFound);
+            } else if (r.Failed(sim::Op::GetProcAddress)) {
+                EXPECT_EQ(r.lastError, sys::kErrorProcNotFound);
             } else {
                 ADD_FAILURE() << "a call LoadDLLFunctions is not known to make";
             }
@@ -155,7 +155,7 @@ TEST(LoadDLLFunctions, EveryFaultEndsAllOrNothing) {
         };
         sweep.release = [&] {
             if (module != nullptr) {
-                qv::sys::FreeLibrary(module);
+                sys::FreeLibrary(module);
             }
         };
         EXPECT_EQ(sweep.Run(), c.calls) << "one load and a lookup per empty slot";

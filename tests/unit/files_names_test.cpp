@@ -1,3 +1,4 @@
+#include <qvcore/bitmaps.h>
 #include <qvcore/files.h>
 
 #include "files/path_rules.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 
 namespace {
 
@@ -53,9 +55,9 @@ TEST(FileSearch, FindsNamesAsGivenAndClosesEverySearch) {
     EXPECT_TRUE(FileExists("C:\\Data\\ANNUAL~1.TXT"));
     EXPECT_FALSE(FileExists("C:\\Data\\missing.txt"));
     EXPECT_FALSE(FileExists("C:\\Other\\Report.TXT"));
-    sim::FailCall("FindFirstFileA");
+    sim::FailCall(sim::Op::FindFirstFileA);
     EXPECT_FALSE(FileExists("C:\\Data\\Report.TXT"));
-    EXPECT_EQ(sim::Outstanding(), before) << sim::Describe(sim::Outstanding());
+    EXPECT_EQ(sim::Outstanding(), before);
     ASSERT_EQ(sim::SearchRequests().size(), 7u);
     EXPECT_EQ(sim::SearchRequests()[0], "c:\\data\\report.txt");
 }
@@ -75,7 +77,7 @@ TEST(FileSearch, FindFileInfoFillsTheCallersRecordWithTheFirstEntry) {
     ASSERT_TRUE(FindFileInfo("c:\\data", &data));
     EXPECT_EQ(data.dwFileAttributes, qv::sys::kFileAttributeDirectory);
     EXPECT_FALSE(FindFileInfo("C:\\Data\\none.*", &data));
-    EXPECT_EQ(sim::Outstanding().findHandles, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::FindHandles], 0);
 }
 
 TEST(RealityCheck, CorrectsTheLastComponentWhenItFits) {
@@ -113,20 +115,42 @@ TEST(RealityCheck, CorrectsTheLastComponentWhenItFits) {
         }
         size_t end = std::max(std::strlen(c.path), std::strlen(c.expected)) + 1;
         EXPECT_EQ(buffer[end], 'X') << "nothing past the new NUL: " << c.path;
-        EXPECT_EQ(sim::Outstanding().findHandles, 0);
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::FindHandles], 0);
     }
 }
 
 TEST(RealityCheck, GivesThePathToTheSearchUnchangedAndSurvivesItsFailure) {
     AddSampleFiles();
     char buffer[32] = "c:\\data\\report.txt";
-    sim::FailCall("FindFirstFileA");
+    sim::FailCall(sim::Op::FindFirstFileA);
     RealityCheckFileName(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "c:\\data\\report.txt");
     RealityCheckFileName(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "c:\\data\\Report.TXT");
     ASSERT_EQ(sim::SearchRequests().size(), 2u);
     EXPECT_EQ(sim::SearchRequests()[1], "c:\\data\\report.txt");
+}
+
+// One disk: a BMP that SaveDIB writes is there for the file names, with its size and its
+// name as written, found and corrected without regard to case.
+TEST(FileSearch, FindsAndCorrectsABmpThatSaveDibWrote) {
+    const uint32_t header[10] = {40, 1, 1, 1u | 24u << 16}; // 24-bit 1 x 1, BI_RGB
+    const size_t blockSize = sizeof header + 4;             // one row, padded to 4 bytes
+    HGLOBAL dib = sys::GlobalAlloc(sys::kGmemMoveable | sys::kGmemZeroInit, blockSize);
+    std::memcpy(sys::GlobalLock(dib), header, sizeof header);
+    sys::GlobalUnlock(dib);
+    ASSERT_EQ(SaveDIB(dib, "C:\\Out\\Shot.BMP"), SaveDIBDone);
+    DestroyDIB(dib);
+
+    EXPECT_TRUE(FileExists("c:\\out\\shot.bmp"));
+    WIN32_FIND_DATAA data;
+    ASSERT_TRUE(FindFileInfo("C:\\OUT\\*.bmp", &data));
+    EXPECT_STREQ(data.cFileName, "Shot.BMP");
+    EXPECT_EQ(data.nFileSizeLow, 14 + blockSize) << "the file header and the packed DIB";
+    EXPECT_EQ(data.dwFileAttributes & sys::kFileAttributeDirectory, 0u);
+    char path[32] = "c:\\out\\shot.bmp";
+    RealityCheckFileName(path, sizeof path);
+    EXPECT_STREQ(path, "c:\\out\\Shot.BMP") << "the directory part is never changed";
 }
 
 } // namespace

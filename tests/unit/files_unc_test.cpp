@@ -12,6 +12,7 @@
 #include <string>
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using qv::files::Provider;
 
 namespace {
@@ -109,19 +110,19 @@ TEST_F(Unc, ConversionRows) {
     for (const Case& c : cases) {
         sim::MapNetworkDrive('Z', "\\\\fileserver\\team");
         Output out;
-        qv::sys::SetLastError(0xdeadbeef);
+        sys::SetLastError(0xdeadbeef);
         sim::Resources before = sim::Outstanding();
         EXPECT_EQ(ConvertDOSFilenameToUNCFilename(c.path, out.bytes, c.size), c.result)
             << c.path << " in " << c.size;
         EXPECT_STREQ(out.bytes, c.expected) << c.path << " in " << c.size;
         EXPECT_EQ(out.bytes[c.size - 1], '\0');
         EXPECT_TRUE(out.UntouchedFrom(c.size)) << c.path << " in " << c.size;
-        EXPECT_EQ(qv::sys::GetLastError(), 0xdeadbeefu);
-        EXPECT_EQ(sim::Outstanding().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(sys::GetLastError(), 0xdeadbeefu);
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], before[sim::Resource::HeapBlocks]);
     }
     for (const sim::ProviderCall& call : sim::ProviderCalls()) {
         EXPECT_TRUE(call.live);
-        EXPECT_EQ(call.level, 1u);
+        EXPECT_EQ(call.level, sys::kUniversalNameInfoLevel);
         EXPECT_EQ(call.bufferSize, 1152u);
     }
 }
@@ -131,7 +132,7 @@ TEST_F(Unc, AUncPathIsCopiedWithoutTheProviderOrAnAllocation) {
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("\\\\srv\\share", out.bytes, 8));
     EXPECT_EQ(std::string(out.bytes, 8), std::string("\\\\srv\\s\0", 8));
     EXPECT_TRUE(sim::ProviderCalls().empty());
-    EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::malloc), 0u);
     // But the provider is made ready first.
     EXPECT_NE(Provider().module, nullptr);
 }
@@ -148,7 +149,7 @@ TEST_F(Unc, TheProviderIsLoadedOnceFromTheSystemDirectoryAndKept) {
     ASSERT_EQ(sim::LoadRequests().size(), 1u);
     EXPECT_EQ(sim::LoadRequests()[0].fileName, "C:\\windows\\system32\\mpr.dll");
     EXPECT_TRUE(sim::LoadRequests()[0].ex);
-    EXPECT_EQ(sim::LoadRequests()[0].flags, qv::sys::kLoadWithAlteredSearchPath);
+    EXPECT_EQ(sim::LoadRequests()[0].flags, sys::kLoadWithAlteredSearchPath);
     EXPECT_EQ(Provider().module, mpr);
     EXPECT_EQ(sim::LoadCount(mpr), 1);
     EXPECT_EQ(sim::LoadCount(planted), 0);
@@ -180,12 +181,12 @@ TEST_F(Unc, AProviderThatCannotBeMadeReadyLeavesTheOutputAndTheSlotAndIsTriedAga
     };
     const Case cases[] = {
         {"no mpr.dll", [] { sim::RemoveModule(SystemMpr()); }},
-        {"load fails", [] { sim::FailCall("LoadLibraryExA", 1, true); }},
-        {"no system directory", [] { sim::FailCall("GetSystemDirectoryA", 1, true); }},
+        {"load fails", [] { sim::FailCall(sim::Op::LoadLibraryExA, 1, true); }},
+        {"no system directory", [] { sim::FailCall(sim::Op::GetSystemDirectoryA, 1, true); }},
         {"system directory too long",
          [] { sim::SetSystemDirectory("C:\\" + std::string(300, 'd')); }},
         {"function missing", [] { sim::AddModule("mpr.dll", {"WNetGetConnectionA"}); }},
-        {"lookup fails", [] { sim::FailCall("GetProcAddress", 1, true); }},
+        {"lookup fails", [] { sim::FailCall(sim::Op::GetProcAddress, 1, true); }},
     };
     for (const Case& c : cases) {
         sim::Reset();
@@ -197,13 +198,14 @@ TEST_F(Unc, AProviderThatCannotBeMadeReadyLeavesTheOutputAndTheSlotAndIsTriedAga
         EXPECT_TRUE(out.UntouchedFrom(0)) << c.what;
         EXPECT_EQ(Provider().module, nullptr) << c.what;
         EXPECT_EQ(Provider().getUniversalName, nullptr) << c.what;
-        EXPECT_EQ(sim::Outstanding().modules, 0) << c.what << ": a failed load is released";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::Modules], 0)
+            << c.what << ": a failed load is released";
         EXPECT_TRUE(sim::ProviderCalls().empty());
-        EXPECT_EQ(sim::FallibleCalls("malloc"), 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::malloc), 0u);
     }
     // Once the platform is well again the next conversion loads it.
     sim::Reset();
-    sim::FailCall("LoadLibraryExA");
+    sim::FailCall(sim::Op::LoadLibraryExA);
     Output out;
     EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
@@ -218,12 +220,13 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
         uint32_t lastError; // 0: as seeded
     };
     const Case cases[] = {
-        {"no answer buffer", [] { sim::FailCall("malloc"); }, 8},
-        {"no computer name", [] { sim::FailCall("GetComputerNameA"); }, 0},
-        {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); }, 111},
-        {"no network", [] { sim::FailProvider(1222); }, 0},
-        {"invalid path", [] { sim::FailProvider(123); }, 0},
-        {"provider fails", [] { sim::FailCall("WNetGetUniversalNameA"); }, 0},
+        {"no answer buffer", [] { sim::FailCall(sim::Op::malloc); }, sys::kErrorNotEnoughMemory},
+        {"no computer name", [] { sim::FailCall(sim::Op::GetComputerNameA); }, 0},
+        {"computer name too long", [] { sim::SetComputerName(std::string(16, 'N')); },
+         sys::kErrorBufferOverflow},
+        {"no network", [] { sim::FailProvider(sys::kErrorNoNetwork); }, 0},
+        {"not a device", [] { sim::FailProvider(sys::kErrorBadDevice); }, 0},
+        {"provider fails", [] { sim::FailCall(sim::Op::WNetGetUniversalNameA); }, 0},
         {"answer too large", [] { sim::MapNetworkDrive('C', "\\\\s\\" + std::string(1200, 'x')); },
          0},
     };
@@ -234,22 +237,21 @@ TEST_F(Unc, FailuresAfterTheProviderIsReadyLeaveTheEmptyString) {
         // Ready the provider first, so that a fault meant for the conversion hits it.
         ASSERT_TRUE(qv::files::MakeNetworkProviderReady());
         c.arrange();
-        qv::sys::SetLastError(0xdeadbeef);
+        sys::SetLastError(0xdeadbeef);
         sim::Resources before = sim::Outstanding();
         EXPECT_FALSE(ConvertDOSFilenameToUNCFilename("C:\\dir\\file.txt", out.bytes, 64)) << c.what;
         EXPECT_EQ(out.bytes[0], '\0') << c.what;
         EXPECT_EQ(out.bytes[63], '\0') << c.what;
         EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'))
             << c.what << ": nothing read from a failed answer";
-        EXPECT_EQ(qv::sys::GetLastError(), c.lastError != 0 ? c.lastError : 0xdeadbeefu) << c.what;
-        EXPECT_EQ(sim::Outstanding(), before)
-            << c.what << ": " << sim::Describe(sim::Outstanding());
+        EXPECT_EQ(sys::GetLastError(), c.lastError != 0 ? c.lastError : 0xdeadbeefu) << c.what;
+        EXPECT_EQ(sim::Outstanding(), before) << c.what;
         EXPECT_NE(Provider().module, nullptr) << c.what << ": the provider stays loaded";
     }
 }
 
 TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
-    sim::FailProvider(2250); // what Wine answers for every path
+    sim::FailProvider(sys::kErrorNotConnected); // what Wine answers for every path
     for (const char* path : {"relative\\x.txt", "", "1:\\x", "\\x", ":\\x"}) {
         Output out;
         EXPECT_FALSE(ConvertDOSFilenameToUNCFilename(path, out.bytes, 64)) << path;
@@ -258,7 +260,7 @@ TEST_F(Unc, NotConnectedNamesAShareOnlyForADriveLetterPath) {
     Output out;
     EXPECT_TRUE(ConvertDOSFilenameToUNCFilename("q:name", out.bytes, 64));
     EXPECT_STREQ(out.bytes, "\\\\HOST\\q$\\");
-    EXPECT_EQ(sim::Outstanding().heapBlocks, 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], 0);
 }
 
 TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
@@ -269,7 +271,6 @@ TEST_F(Unc, SizeZeroWritesAndLoadsNothing) {
 }
 
 TEST_F(Unc, EveryFaultLeavesNothingBehind) {
-    constexpr uint32_t kModNotFound = 126, kProcNotFound = 127, kNotEnoughMemory = 8;
     struct Case {
         const char* path;
         const char* expected;
@@ -292,12 +293,13 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
         };
         sweep.run = [&] { converted = ConvertDOSFilenameToUNCFilename(c.path, out.bytes, 64); };
         sweep.check = [&](const qvtest::FaultRun& r) {
-            const bool readying = r.Failed("GetSystemDirectoryA") || r.Failed("LoadLibraryExA") ||
-                                  r.Failed("GetProcAddress");
+            const bool readying = r.Failed(sim::Op::GetSystemDirectoryA) ||
+                                  r.Failed(sim::Op::LoadLibraryExA) ||
+                                  r.Failed(sim::Op::GetProcAddress);
             EXPECT_EQ(Provider().module == nullptr, readying) << "kept once it is ready";
             EXPECT_EQ(Provider().module == nullptr, Provider().getUniversalName == nullptr);
             sim::Resources left;
-            left.modules = readying ? 0 : 1;
+            left[sim::Resource::Modules] = readying ? 0 : 1;
             if (!r.faulted) {
                 EXPECT_TRUE(converted);
                 EXPECT_STREQ(out.bytes, c.expected);
@@ -307,9 +309,10 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_FALSE(converted);
             if (readying) {
                 EXPECT_TRUE(out.UntouchedFrom(0));
-                EXPECT_EQ(r.lastError, r.Failed("LoadLibraryExA")   ? kModNotFound
-                                       : r.Failed("GetProcAddress") ? kProcNotFound
-                                                                    : qvtest::kSeededLastError);
+                EXPECT_EQ(r.lastError, r.Failed(sim::Op::LoadLibraryExA) ? sys::kErrorModNotFound
+                                       : r.Failed(sim::Op::GetProcAddress)
+                                           ? sys::kErrorProcNotFound
+                                           : qvtest::kSeededLastError);
                 return left;
             }
             // Once the provider is ready: the empty string and nothing else written.
@@ -317,9 +320,10 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
             EXPECT_EQ(out.bytes[63], '\0');
             EXPECT_EQ(std::string(out.bytes + 1, 62), std::string(62, 'X'));
             EXPECT_TRUE(out.UntouchedFrom(64));
-            if (r.Failed("malloc")) {
-                EXPECT_EQ(r.lastError, kNotEnoughMemory);
-            } else if (r.Failed("WNetGetUniversalNameA") || r.Failed("GetComputerNameA")) {
+            if (r.Failed(sim::Op::malloc)) {
+                EXPECT_EQ(r.lastError, sys::kErrorNotEnoughMemory);
+            } else if (r.Failed(sim::Op::WNetGetUniversalNameA) ||
+                       r.Failed(sim::Op::GetComputerNameA)) {
                 EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
             } else {
                 ADD_FAILURE() << "a call the conversion is not known to make";
@@ -337,7 +341,7 @@ TEST_F(Unc, DetachReleasesTheProviderThatAConversionLoaded) {
     ASSERT_TRUE(ConvertDOSFilenameToUNCFilename("C:\\a", out.bytes, 64));
     ASSERT_EQ(sim::LoadCount(mpr), 1);
     EXPECT_TRUE(sim::FreeLibraryCalls().empty());
-    EXPECT_EQ(qv::core::LibraryEntry(nullptr, qv::sys::kDllProcessDetach, nullptr), 0);
+    EXPECT_EQ(qv::core::LibraryEntry(nullptr, sys::kDllProcessDetach, nullptr), 0);
     ASSERT_EQ(sim::FreeLibraryCalls().size(), 1u);
     EXPECT_EQ(sim::FreeLibraryCalls()[0], mpr);
     EXPECT_EQ(sim::LoadCount(mpr), 0);

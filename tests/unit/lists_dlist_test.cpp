@@ -295,7 +295,7 @@ TEST(DList, NothingIsAllocated) {
     list.FindDNodeByName("c");
     RemHead(&list);
     RemTail(&list);
-    EXPECT_EQ(qv::sim::FallibleCalls("malloc"), 0u);
+    EXPECT_EQ(qv::sim::FallibleCalls(qv::sim::Op::malloc), 0u);
     EXPECT_TRUE(qv::sim::Outstanding() == before);
 }
 

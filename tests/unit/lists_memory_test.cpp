@@ -51,7 +51,7 @@ TEST(Memory, ZeroFillOnlyWithItsBit) {
 
 TEST(Memory, NullResultsAndNullArguments) {
     sim::Resources before = sim::Outstanding();
-    sim::FailCall("malloc", 1, true);
+    sim::FailCall(sim::Op::malloc, 1, true);
     EXPECT_EQ(AllocMemory(8, ALLOC_ZEROFILL), nullptr);
     EXPECT_EQ(AllocString("x"), nullptr);
     EXPECT_EQ(AllocTracker(), nullptr);
@@ -59,7 +59,7 @@ TEST(Memory, NullResultsAndNullArguments) {
     sim::ClearFaults();
     FreeMemory(nullptr);
     FreeTracker(nullptr);
-    EXPECT_TRUE(sim::Outstanding() == before) << sim::Describe(sim::Outstanding());
+    EXPECT_EQ(sim::Outstanding(), before);
 }
 
 TEST(Memory, ReallocKeepsTheBlockOnFailureAndReleasesAtSizeZero) {
@@ -67,7 +67,7 @@ TEST(Memory, ReallocKeepsTheBlockOnFailureAndReleasesAtSizeZero) {
     char* block = static_cast<char*>(ReallocMemory(nullptr, 4));
     ASSERT_NE(block, nullptr);
     std::memcpy(block, "abc", 4);
-    sim::FailCall("realloc");
+    sim::FailCall(sim::Op::realloc);
     EXPECT_EQ(ReallocMemory(block, 1 << 20), nullptr);
     EXPECT_STREQ(block, "abc");
     block = static_cast<char*>(ReallocMemory(block, 1 << 20));
@@ -92,7 +92,7 @@ TEST(Tracker, ANewTrackerIsAnEmptyListInAZeroFilled32ByteBlock) {
     sim::Resources before = sim::Outstanding();
     DList* tracker = AllocTracker();
     ASSERT_NE(tracker, nullptr);
-    EXPECT_EQ(sim::Outstanding().heapBlocks, before.heapBlocks + 1);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], before[sim::Resource::HeapBlocks] + 1);
     EXPECT_EQ(NumNodes(tracker), 0u);
     EXPECT_EQ(tracker->head, reinterpret_cast<DNode*>(&tracker->tail));
     EXPECT_EQ(tracker->tailPrev, reinterpret_cast<DNode*>(tracker));
@@ -128,7 +128,7 @@ struct ThreeBlocks : testing::Test {
 
 TEST_F(ThreeBlocks, NewestFirstAndReleasedNewestFirstThenTheTracker) {
     EXPECT_EQ(Headers(), (std::vector<void*>{HeaderOf(c), HeaderOf(b), HeaderOf(a)}));
-    EXPECT_EQ(sim::Outstanding().heapBlocks, before.heapBlocks + 4);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], before[sim::Resource::HeapBlocks] + 4);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u) << "the area keeps the heap's alignment";
     sim::RecordHeapFrees(true);
     FreeTracker(tracker);
@@ -175,14 +175,14 @@ TEST_F(ThreeBlocks, PointersTheTrackerDoesNotHoldAreIgnored) {
 
 TEST_F(ThreeBlocks, AFailedAllocationLeavesTheTrackerAsItWas) {
     DList words = *tracker;
-    sim::FailCall("malloc");
+    sim::FailCall(sim::Op::malloc);
     EXPECT_EQ(AllocMemoryTracked(tracker, 40, ALLOC_ZEROFILL), nullptr);
     EXPECT_EQ(sim::FaultsFired(), 1u);
     // A size that cannot take the header fails before the heap is asked.
-    unsigned mallocs = sim::FallibleCalls("malloc");
+    unsigned mallocs = sim::FallibleCalls(sim::Op::malloc);
     EXPECT_EQ(AllocMemoryTracked(tracker, SIZE_MAX, 0), nullptr);
     EXPECT_EQ(AllocMemoryTracked(tracker, SIZE_MAX - 15, 0), nullptr);
-    EXPECT_EQ(sim::FallibleCalls("malloc"), mallocs);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::malloc), mallocs);
     EXPECT_EQ(tracker->head, words.head);
     EXPECT_EQ(tracker->tailPrev, words.tailPrev);
     EXPECT_EQ(Headers(), (std::vector<void*>{HeaderOf(c), HeaderOf(b), HeaderOf(a)}));
@@ -234,7 +234,7 @@ TEST(Tracker, EveryFaultNullsOnlyItsBlockAndLeavesTheTrackerAsItWas) {
     };
     sweep.check = [&](const qvtest::FaultRun& r) {
         // The heap's calls are the tracker's, then one per block, in turn.
-        EXPECT_TRUE(!r.faulted || r.Failed("malloc")) << r.failedCall;
+        EXPECT_TRUE(!r.faulted || r.Failed(sim::Op::malloc)) << *r.failedCall;
         EXPECT_EQ(r.lastError, qvtest::kSeededLastError) << "no last error is set here";
         if (r.faulted && r.n == 1) {
             EXPECT_EQ(tracker, nullptr);

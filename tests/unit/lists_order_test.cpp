@@ -189,12 +189,12 @@ TEST(XPListSort, AMillionNodesWithoutAllocationOrADeepStack) {
         list.AddTail(&node);
     }
     qv::sim::Resources before = qv::sim::Outstanding();
-    unsigned mallocs = qv::sim::FallibleCalls("malloc");
+    unsigned mallocs = qv::sim::FallibleCalls(qv::sim::Op::malloc);
     char top;
     gStackTop = &top;
     gStackUsed = 0;
     list.Sort(&BareByKey);
-    EXPECT_EQ(qv::sim::FallibleCalls("malloc"), mallocs);
+    EXPECT_EQ(qv::sim::FallibleCalls(qv::sim::Op::malloc), mallocs);
     EXPECT_TRUE(qv::sim::Outstanding() == before);
     // Twenty levels of two lists each: far below what one level per node would take.
     EXPECT_GT(gStackUsed, 0u);

@@ -379,7 +379,7 @@ TEST(XPList, NothingIsAllocated) {
     char name[16];
     list.MakeUniqueName("A", name, sizeof name);
     qvtest::Unlink(list);
-    EXPECT_EQ(qv::sim::FallibleCalls("malloc"), 0u);
+    EXPECT_EQ(qv::sim::FallibleCalls(qv::sim::Op::malloc), 0u);
     EXPECT_TRUE(qv::sim::Outstanding() == before);
 }
 

@@ -10,6 +10,7 @@
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 
 // 1601-01-01 00:00:01 UTC, and 2001-01-01 00:00 UTC, as file times.
 constexpr uint64_t kOneSecond = 10000000;
@@ -19,13 +20,13 @@ TEST(Clock, OneProcessorUsesTheCounterWithoutAskingTheShell) {
     sim::SetProcessorCount(1);
     sim::SetPerformanceFrequency(1000);
     sim::SetPerformanceCounter(2500);
-    sim::SetVersion(0, 3, 10); // a shell that would exclude the counter
+    sim::SetVersion(sys::kVerPlatformWin32s, 3, 10); // a shell that would exclude the counter
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 2.5);
     EXPECT_TRUE(sim::VersionRequests().empty());
     EXPECT_EQ(sim::SystemInfoCalls(), 1u);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceFrequency"), 1u);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter"), 1u);
-    EXPECT_EQ(sim::FallibleCalls("SystemTimeToFileTime"), 0u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceFrequency), 1u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter), 1u);
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::SystemTimeToFileTime), 0u);
 }
 
 TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
@@ -33,10 +34,10 @@ TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
         uint32_t platform, major, minor;
         bool counter;
     } cases[] = {
-        {2, 6, 1, true},   // NT 6.1: the shell of the Windows 95 generation
-        {1, 4, 0, true},   // Windows 95
-        {2, 3, 51, false}, // NT 3.51
-        {0, 3, 10, false}, // the 32-bit layer on 16-bit Windows
+        {sys::kVerPlatformWin32Nt, 6, 1, true}, // NT 6.1: the shell of the Windows 95 generation
+        {sys::kVerPlatformWin32Windows, 4, 0, true}, // Windows 95
+        {sys::kVerPlatformWin32Nt, 3, 51, false},    // NT 3.51
+        {sys::kVerPlatformWin32s, 3, 10, false},     // the 32-bit layer on 16-bit Windows
     };
     for (const Case& c : cases) {
         sim::Reset();
@@ -50,17 +51,17 @@ TEST(Clock, MoreProcessorsAskTheShellEveryTime) {
         EXPECT_DOUBLE_EQ(XPGetCurrentTime(), expected);
         EXPECT_EQ(sim::VersionRequests().size(), 2u) << "asked afresh";
         EXPECT_EQ(sim::SystemInfoCalls(), 2u);
-        EXPECT_EQ(sim::FallibleCalls("QueryPerformanceFrequency"), c.counter ? 2u : 0u);
+        EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceFrequency), c.counter ? 2u : 0u);
     }
 }
 
 TEST(Clock, AFailingCounterCallFallsBackToTheWallClock) {
     sim::SetFileTime(kOneSecond);
     sim::SetPerformanceCounter(123);
-    sim::FailCall("QueryPerformanceFrequency");
+    sim::FailCall(sim::Op::QueryPerformanceFrequency);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.999936);
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter"), 0u) << "frequency first";
-    sim::FailCall("QueryPerformanceCounter");
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter), 0u) << "frequency first";
+    sim::FailCall(sim::Op::QueryPerformanceCounter);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.999936);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 123.0 / 10000000.0);
 }
@@ -80,14 +81,14 @@ TEST(Clock, WallClockArithmetic) {
 }
 
 TEST(Clock, TheWallClockGoesThroughTheSystemTime) {
-    sim::FailCall("QueryPerformanceFrequency", 1, true);
+    sim::FailCall(sim::Op::QueryPerformanceFrequency, 1, true);
     // The record keeps milliseconds: 0.9999999 s reads as 0.999 s.
     sim::SetFileTime(kOneSecond - 1);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), qv::time::WallClockSeconds(9990000));
     sim::SetFileTime(k2001 + 1234 * 10000);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), qv::time::WallClockSeconds(k2001 + 1234 * 10000));
     // A conversion that fails leaves a reading of 0, not an indeterminate one.
-    sim::FailCall("SystemTimeToFileTime");
+    sim::FailCall(sim::Op::SystemTimeToFileTime);
     EXPECT_DOUBLE_EQ(XPGetCurrentTime(), 0.0);
 }
 

@@ -116,7 +116,7 @@ TEST_F(Periodicals, StartingARepeatingPeriodicalChangesOnlyItsPeriod) {
 TEST_F(Periodicals, AFailingSetTimerKeepsThePeriodicalIdle) {
     Probe a("a");
     At(500);
-    sim::FailCall("SetTimer");
+    sim::FailCall(sim::Op::SetTimer);
     EXPECT_FALSE(a.StartRepeating(3.0));
     EXPECT_FALSE(a.IsInList());
     EXPECT_TRUE(Access::Queue().IsEmpty());
@@ -154,7 +154,7 @@ TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChan
             At(2000);
             if (c.wallClock) {
                 sim::SetProcessorCount(2);
-                sim::SetVersion(2, 3, 51); // NT 3.51: no Win95 shell
+                sim::SetVersion(qv::sys::kVerPlatformWin32Nt, 3, 51); // NT 3.51: no Win95 shell
             }
             p = std::make_unique<Probe>("p", 1.0);
             p->Backdate(-7.0); // so that a last-run time left unchanged shows
@@ -171,7 +171,7 @@ TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChan
             sim::Resources left;
             EXPECT_EQ(r.lastError, qvtest::kSeededLastError);
             EXPECT_DOUBLE_EQ(p->Period(), 2.5) << "the period is set first";
-            if (r.Failed("SetTimer")) {
+            if (r.Failed(sim::Op::SetTimer)) {
                 EXPECT_FALSE(started);
                 EXPECT_FALSE(p->IsInList());
                 EXPECT_EQ(Queue(), queueBefore);
@@ -184,17 +184,18 @@ TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChan
             expected.push_back(p.get());
             EXPECT_EQ(Queue(), expected);
             double reading = 8.0;
-            if (r.Failed("QueryPerformanceFrequency") || r.Failed("QueryPerformanceCounter")) {
+            if (r.Failed(sim::Op::QueryPerformanceFrequency) ||
+                r.Failed(sim::Op::QueryPerformanceCounter)) {
                 reading = kWallStart + 8.0 - 2.0; // the wall clock against the counter's start
-            } else if (r.Failed("SystemTimeToFileTime")) {
+            } else if (r.Failed(sim::Op::SystemTimeToFileTime)) {
                 reading = 0.0 - kWallStart;
-            } else if (r.faulted && !r.Failed("GetVersionExA")) {
+            } else if (r.faulted && !r.Failed(sim::Op::GetVersionExA)) {
                 ADD_FAILURE() << "a call StartRepeating is not known to make";
             }
             EXPECT_DOUBLE_EQ(p->LastTime(), reading);
             EXPECT_EQ(sim::LiveTimers().size(), 1u);
             EXPECT_EQ(Access::Holder().mTimerID, sim::LiveTimers().at(0).id);
-            left.timers = c.joins ? 0 : 1; // the shared timer, now running
+            left[sim::Resource::Timers] = c.joins ? 0 : 1; // the shared timer, now running
             return left;
         };
         sweep.release = [&] {
@@ -257,9 +258,9 @@ TEST_F(Periodicals, ADuePeriodicalIsReadTwice) {
     b.StartRepeating();
     At(100);
     sim::SetPerformanceCounterStep(1); // every reading moves the clock on by 1 ms
-    unsigned before = sim::FallibleCalls("QueryPerformanceCounter");
+    unsigned before = sim::FallibleCalls(sim::Op::QueryPerformanceCounter);
     sim::FireTimers();
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter") - before, 3u)
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter) - before, 3u)
         << "two readings for the due one, one for the other";
     EXPECT_EQ(a.calls, 1);
     EXPECT_DOUBLE_EQ(a.LastTime(), 0.101) << "the second reading";
@@ -540,7 +541,7 @@ TEST_F(Periodicals, TheHolderAndTheQueueAtTheirEnd) {
     {
         XPPeriodicalInitializer idle; // nothing to kill
     }
-    sim::FailCall("SetTimer");
+    sim::FailCall(sim::Op::SetTimer);
     XPPeriodicalInitializer failing;
     EXPECT_FALSE(failing.StartTimer());
     EXPECT_EQ(failing.mTimerID, 0u);

@@ -179,7 +179,7 @@ TEST_F(TimerTest, ResetAndAClockSetBack) {
     EXPECT_DOUBLE_EQ(timer.GetTime(), 0.0);
 
     // On the wall clock, a clock set back gives a negative elapsed time.
-    sim::FailCall("QueryPerformanceFrequency", 1, true);
+    sim::FailCall(sim::Op::QueryPerformanceFrequency, 1, true);
     sim::SetFileTime(20000000);
     timer.Reset();
     sim::SetFileTime(10000000);
@@ -189,7 +189,7 @@ TEST_F(TimerTest, ResetAndAClockSetBack) {
 
 TEST_F(TimerTest, DBTimerChangesNothing) {
     std::string indent = Levels::Indent();
-    unsigned readings = sim::FallibleCalls("QueryPerformanceCounter");
+    unsigned readings = sim::FallibleCalls(sim::Op::QueryPerformanceCounter);
     {
         DBTimer plain;
         DBTimer named("name");
@@ -203,7 +203,8 @@ TEST_F(TimerTest, DBTimerChangesNothing) {
     ExpectLevel(0);
     EXPECT_EQ(Levels::Indent(), indent);
     EXPECT_TRUE(TraceCalls().empty());
-    EXPECT_EQ(sim::FallibleCalls("QueryPerformanceCounter"), readings) << "not even a reading";
+    EXPECT_EQ(sim::FallibleCalls(sim::Op::QueryPerformanceCounter), readings)
+        << "not even a reading";
 }
 
 } // namespace

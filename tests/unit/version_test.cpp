@@ -9,6 +9,11 @@
 
 namespace {
 
+// The platform identifiers; 3 is none of them.
+constexpr uint32_t kWin32s = qv::sys::kVerPlatformWin32s;
+constexpr uint32_t kWindows = qv::sys::kVerPlatformWin32Windows;
+constexpr uint32_t kNt = qv::sys::kVerPlatformWin32Nt;
+
 struct VersionCase {
     bool fails;
     uint32_t id, major, minor;
@@ -17,12 +22,12 @@ struct VersionCase {
 };
 
 const VersionCase kCases[] = {
-    {true, 2, 6, 1, 1, 0, 0, 0, false}, // the record stays cleared: identifier 0
-    {false, 0, 9, 9, 1, 0, 0, 0, false}, {false, 1, 4, 0, 0, 1, 0, 1, true},
-    {false, 2, 2, 9, 0, 0, 1, 0, false}, {false, 2, 3, 1, 0, 0, 1, 0, false},
-    {false, 2, 3, 5, 0, 0, 1, 1, false}, {false, 2, 3, 51, 0, 0, 1, 1, false},
-    {false, 2, 4, 0, 0, 0, 1, 1, true},  {false, 2, 6, 1, 0, 0, 1, 1, true},
-    {false, 2, 10, 0, 0, 0, 1, 1, true}, {false, 3, 0, 0, 0, 0, 0, 1, true},
+    {true, kNt, 6, 1, 1, 0, 0, 0, false}, // the record stays cleared: identifier 0
+    {false, kWin32s, 9, 9, 1, 0, 0, 0, false}, {false, kWindows, 4, 0, 0, 1, 0, 1, true},
+    {false, kNt, 2, 9, 0, 0, 1, 0, false},     {false, kNt, 3, 1, 0, 0, 1, 0, false},
+    {false, kNt, 3, 5, 0, 0, 1, 1, false},     {false, kNt, 3, 51, 0, 0, 1, 1, false},
+    {false, kNt, 4, 0, 0, 0, 1, 1, true},      {false, kNt, 6, 1, 0, 0, 1, 1, true},
+    {false, kNt, 10, 0, 0, 0, 1, 1, true},     {false, 3, 0, 0, 0, 0, 0, 1, true},
     {false, 3, 7, 7, 0, 0, 0, 1, true},
 };
 
@@ -31,7 +36,7 @@ TEST(VersionQueries, EveryRowOfTheTableThroughThePlatform) {
         qv::sim::Reset();
         qv::sim::SetVersion(c.id, c.major, c.minor);
         if (c.fails) {
-            qv::sim::FailCall("GetVersionExA", 1, true);
+            qv::sim::FailCall(qv::sim::Op::GetVersionExA, 1, true);
         }
         SCOPED_TRACE(testing::Message() << "id " << c.id << " " << c.major << "." << c.minor
                                         << (c.fails ? " (request fails)" : ""));
@@ -53,8 +58,8 @@ TEST(VersionQueries, PureRulesMatchTheTable) {
         EXPECT_EQ(a.win95Shell, c.shell);
     }
     // The equality answers read the identifier whatever the request gave.
-    EXPECT_EQ(qv::core::AnswerVersion(false, 2, 6, 1).nt2, 1);
-    EXPECT_EQ(qv::core::AnswerVersion(false, 2, 6, 1).supportsAvi, 0);
+    EXPECT_EQ(qv::core::AnswerVersion(false, kNt, 6, 1).nt2, 1);
+    EXPECT_EQ(qv::core::AnswerVersion(false, kNt, 6, 1).supportsAvi, 0);
 }
 
 TEST(VersionQueries, EachQueryAsksAfreshWithAClearedRecord) {
@@ -71,7 +76,7 @@ TEST(VersionQueries, EachQueryAsksAfreshWithAClearedRecord) {
     for (const auto& r : requests) {
         EXPECT_EQ(std::memcmp(&r, &cleared, sizeof r), 0);
     }
-    qv::sim::SetVersion(1, 4, 10);
+    qv::sim::SetVersion(kWindows, 4, 10);
     EXPECT_EQ(OSEqualChicago2(), 1); // nothing was cached
 }
 

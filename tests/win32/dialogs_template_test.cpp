@@ -4,7 +4,7 @@
 
 #include <qvcore/dialogs.h>
 
-#include "support/dialog_template_reader.h"
+#include <qvsim/dialog_template.h>
 
 #include <gtest/gtest.h>
 

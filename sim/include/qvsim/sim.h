@@ -5,57 +5,188 @@
 
 #include "sys/sys.h"
 
+#include <array>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qv::sim {
 
-// ==== the world, faults, outstanding resources, version record, message table, events, heap
-// table, last error, heap.
-// ---- the world -------------------------------------------------------------------
+// ==== the world: reset, outstanding resources, faults ================================
 
 // Restores every area of the simulation to its defaults and clears all faults.
 void Reset();
 
-// What is allocated and not released, area by area. A test asserts that an operation
+// ---- outstanding resources -------------------------------------------------------
+
+// The kinds of resource the simulation counts while they are allocated and not released,
+// one line each: X(kind) with what it counts.
+// clang-format off
+#define QVSIM_RESOURCES(X)                                                                \
+    X(HeapBlocks)      /* runtime heap blocks (AllocMemory and friends) */                 \
+    X(LocalBlocks)     /* texts allocated by FormatMessageA, not yet LocalFree'd */        \
+    X(GlobalBlocks)    /* movable global memory blocks */                                  \
+    X(GlobalLocks)     /* lock count summed over the global blocks */                      \
+    X(DeviceContexts)  /* GetDC, CreateDCA, CreateCompatibleDC */                          \
+    X(GdiObjects)      /* bitmaps and palettes (stock objects excluded) */                 \
+    X(Timers)          /* thread timers alive */                                           \
+    X(Modules)         /* LoadLibraryA loads not yet released */                           \
+    X(DisabledWindows) /* windows created enabled that are now disabled */                 \
+    X(OpenFiles)       /* file handles not closed */                                       \
+    X(FindHandles)     /* file searches not closed */                                      \
+    X(Windows)         /* windows alive (dialogs included) */
+// clang-format on
+
+#define QVSIM_ENUMERATOR(name) name,
+#define QVSIM_ONE(name) +1
+enum class Resource : int { QVSIM_RESOURCES(QVSIM_ENUMERATOR) };
+inline constexpr int kResourceKinds = 0 QVSIM_RESOURCES(QVSIM_ONE);
+
+// The kind's name as written above; std::invalid_argument for a value that is no kind.
+const char* NameOf(Resource kind);
+
+// What is allocated and not released, a count per kind. A test asserts that an operation
 // leaves these as it found them.
-struct Resources {
-    long heapBlocks = 0;      // runtime heap (AllocMemory and friends)
-    long localBlocks = 0;     // texts allocated by FormatMessageA, not yet LocalFree'd
-    long globalBlocks = 0;    // movable global memory blocks
-    long lockedBlocks = 0;    // lock count summed over global blocks
-    long deviceContexts = 0;  // GetDC, CreateDCA, CreateCompatibleDC
-    long gdiObjects = 0;      // bitmaps and palettes (stock objects excluded)
-    long timers = 0;          // thread timers alive
-    long modules = 0;         // LoadLibraryA loads not yet released
-    long disabledWindows = 0; // windows created enabled that are now disabled
-    long openFiles = 0;       // file handles not closed
-    long findHandles = 0;     // file searches not closed
-    long windows = 0;         // windows alive (dialogs included)
+class Resources {
+public:
+    // std::out_of_range for a value that is no kind.
+    long& operator[](Resource kind) { return counts_.at(static_cast<size_t>(kind)); }
+    long operator[](Resource kind) const { return counts_.at(static_cast<size_t>(kind)); }
+
+    Resources& operator+=(const Resources& other) {
+        for (size_t i = 0; i < counts_.size(); ++i) {
+            counts_[i] += other.counts_[i];
+        }
+        return *this;
+    }
+    friend Resources operator+(Resources a, const Resources& b) { return a += b; }
+    friend bool operator==(const Resources& a, const Resources& b) {
+        return a.counts_ == b.counts_;
+    }
+    friend bool operator!=(const Resources& a, const Resources& b) { return !(a == b); }
+
+private:
+    std::array<long, kResourceKinds> counts_{};
 };
 Resources Outstanding();
-bool operator==(const Resources& a, const Resources& b);
+// The counts that are not 0, by name ("GlobalBlocks 1, Windows 2"), or "nothing".
 std::string Describe(const Resources& r);
+std::ostream& operator<<(std::ostream& out, const Resources& r);
 
 // ---- faults ----------------------------------------------------------------------
 
+// Every fallible simulated operation, under its Win32 (or C runtime) name, one line each.
+// A fault names one of these, so a misspelt target does not compile.
+// clang-format off
+#define QVSIM_OPERATIONS(X)                                                               \
+    /* kernel: system, memory, files, loader, time */                                     \
+    X(GetVersionExA)                                                                      \
+    X(FormatMessageA)                                                                     \
+    X(GetComputerNameA)                                                                   \
+    X(GlobalAlloc)                                                                        \
+    X(GlobalLock)                                                                         \
+    X(GlobalSize)                                                                         \
+    X(GlobalReAlloc)                                                                      \
+    X(CreateFileA)                                                                        \
+    X(WriteFile)                                                                          \
+    X(FindFirstFileA)                                                                     \
+    X(LoadLibraryA)                                                                       \
+    X(LoadLibraryExA)                                                                     \
+    X(GetProcAddress)                                                                     \
+    X(GetSystemDirectoryA)                                                                \
+    X(QueryPerformanceFrequency)                                                          \
+    X(QueryPerformanceCounter)                                                            \
+    X(SystemTimeToFileTime)                                                               \
+    X(SetTimer)                                                                           \
+    /* user: windows */                                                                   \
+    X(GetWindowRect)                                                                      \
+    X(GetClientRect)                                                                      \
+    X(ClientToScreen)                                                                     \
+    X(GetDC)                                                                              \
+    X(EnumWindows)                                                                        \
+    X(GetWindowThreadProcessId)                                                           \
+    X(IsWindowEnabled)                                                                    \
+    X(EnableWindow)                                                                       \
+    X(GetActiveWindow)                                                                    \
+    X(SetActiveWindow)                                                                    \
+    X(GetWindowLongPtrA)                                                                  \
+    X(SetWindowLongPtrA)                                                                  \
+    X(SetWindowTextA)                                                                     \
+    X(SetWindowPos)                                                                       \
+    X(DestroyWindow)                                                                      \
+    /* user: dialogs */                                                                   \
+    X(LoadIconA)                                                                          \
+    X(DialogBoxIndirectParamA)                                                            \
+    X(CreateWindowExA)                                                                    \
+    X(EndDialog)                                                                          \
+    X(GetDlgItem)                                                                         \
+    X(SetDlgItemTextA)                                                                    \
+    X(SendDlgItemMessageA)                                                                \
+    X(MapDialogRect)                                                                      \
+    /* gdi */                                                                             \
+    X(CreateDCA)                                                                          \
+    X(CreateCompatibleDC)                                                                 \
+    X(GetDeviceCaps)                                                                      \
+    X(CreateCompatibleBitmap)                                                             \
+    X(SelectObject)                                                                       \
+    X(BitBlt)                                                                             \
+    X(GetStockObject)                                                                     \
+    X(GetObjectA)                                                                         \
+    X(GetDIBits)                                                                          \
+    X(GetSystemPaletteEntries)                                                            \
+    X(CreatePalette)                                                                      \
+    X(SelectPalette)                                                                      \
+    X(RealizePalette)                                                                     \
+    X(GetTextExtentPointA)                                                                \
+    /* network */                                                                         \
+    X(WNetGetUniversalNameA)                                                              \
+    /* the C runtime */                                                                   \
+    X(malloc)                                                                             \
+    X(realloc)                                                                            \
+    X(_vsnprintf)                                                                         \
+    X(_vscprintf)
+// clang-format on
+
+enum class Op : int { QVSIM_OPERATIONS(QVSIM_ENUMERATOR) };
+inline constexpr int kOpCount = 0 QVSIM_OPERATIONS(QVSIM_ONE);
+#undef QVSIM_ENUMERATOR
+#undef QVSIM_ONE
+
+// The operation's name as written above; std::invalid_argument for a value that is no
+// operation.
+const char* NameOf(Op op);
+// The operation of that exact name, for tools that read names; none for any other text.
+std::optional<Op> OpNamed(const std::string& name);
+std::ostream& operator<<(std::ostream& out, Op op);
+
 // The nth call of op (1 = the next one), counted from now, fails; with persistent, it
-// and every later call of op fail.
-void FailCall(const char* op, unsigned n = 1, bool persistent = false);
+// and every later call of op fail. An n of 0, or a value that is no operation, is an
+// error (std::invalid_argument), never a fault that silently does nothing.
+void FailCall(Op op, unsigned n = 1, bool persistent = false);
 // The nth fallible call of any operation, counted from now, fails (for sweeps).
 void FailAnyCall(unsigned n, bool persistent = false);
 void ClearFaults();
 // Faults that fired since the last Reset or ClearFaults.
 unsigned FaultsFired();
-// The operation whose call the last of them failed ("" when none fired).
-const char* LastFailedCall();
+// The operation whose call the last of them failed (none when none fired).
+std::optional<Op> LastFailedCall();
+// A fault armed that has not fired: the operation (none for FailAnyCall) and the calls
+// still to come before it does. A test that arms a fault the run never meets finds it
+// here, in the order armed.
+struct ArmedFault {
+    std::optional<Op> op;
+    unsigned callsToGo;
+};
+std::vector<ArmedFault> UnfiredFaults();
 // Fallible calls made since the last Reset or ClearFaults, and those of one operation.
 unsigned FallibleCalls();
-unsigned FallibleCalls(const char* op);
+unsigned FallibleCalls(Op op);
 
-// ---- core: version, message texts, last error -------------------------------------
+// ==== the system: version, message texts, last error, events, trace reports, heap ====
+
+// ---- version, message texts, last error --------------------------------------------
 
 // The record GetVersionExA fills in (identifier 2, 6.1.7601 by default, as Wine).
 void SetVersion(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t build = 0);
@@ -105,7 +236,8 @@ void FillNewHeapBlocks(int byte);
 void RecordHeapFrees(bool on);
 const std::vector<void*>& HeapFrees();
 
-// ==== the window table, system metrics ====================================
+// ==== windows: the window table, system metrics =====================================
+
 // The identifier of the simulated current process.
 inline constexpr uint32_t kCurrentProcessId = 0x1234;
 
@@ -141,8 +273,8 @@ sys::Rect WindowRect(HWND window);
 // The live children of a window, in creation order.
 std::vector<HWND> Children(HWND parent);
 
-// ==== the loader's module table and the system directory ==================
-//
+// ==== the loader: the module table and the system directory =========================
+
 // By default the world holds what the library finds on Windows: "mpr.dll" with
 // "WNetGetUniversalNameA" in the system directory "C:\windows\system32".
 // Where a module lies. A bare name is found in the application's directory first, then
@@ -183,8 +315,8 @@ struct SymbolInfo {
 };
 SymbolInfo SymbolAt(FARPROC address);
 
-// ==== processors, counters, the UTC clock, thread timers ==================
-// timers).
+// ==== time: processors, counters, the UTC clock, thread timers ======================
+
 // ---- processors and clocks -------------------------------------------------------
 
 // What GetSystemInfo reports: 1 processor by default.
@@ -234,10 +366,12 @@ std::vector<SimTimer> LiveTimers();
 // (a modal loop inside a tick). Returns the number of ticks delivered.
 int FireTimers();
 
-// ==== the dialog manager, the active window, icons, text metrics, the formatter
-// library wrote, creates the dialog and its controls in the window table, sends the
-// dialog procedure its messages and plays the test's script of user actions; the active
-// window; system icons; text metrics and dialog base units; the runtime's formatter.
+// ==== dialogs: the dialog manager, the active window, icons, text metrics, the formatter
+//
+// The dialog manager reads the template the library wrote, creates the dialog and its
+// controls in the window table, sends the dialog procedure its messages and plays the
+// test's script of user actions.
+
 // ---- text metrics and dialog units -------------------------------------------------
 
 // GetTextExtentPointA: a text given an extent here measures as that; any other measures
@@ -372,8 +506,8 @@ HWND DialogItem(HWND dialog, int id);
 // The icon a static control shows (STM_SETICON), or null.
 HICON ControlIcon(HWND control);
 
-// ==== the display, GDI objects, movable memory blocks, file writing =======
-// their selection, movable memory blocks, the file table that file writes go to).
+// ==== gdi and memory: the display, GDI objects and their selection, movable blocks ====
+
 // ---- the display -------------------------------------------------------------------
 
 // The display that CreateDCA("DISPLAY") and GetDC(nullptr) draw from. By default
@@ -411,12 +545,35 @@ long DcsLeftWithForeignPalette();
 // The lock count of a live block, or -1 when the handle names none.
 int GlobalLockCount(HGLOBAL block);
 
-// ---- the file table -----------------------------------------------------------------
+// ==== files: the disk, the network provider, the computer name =======================
+//
+// By default the disk is empty, no drive is redirected (the provider answers 2250,
+// not connected, for every drive-letter path, as Wine does) and the computer is "HOST".
 
-// Files that CreateFileA and WriteFile work on, by exact name; empty at Reset.
-void PutDiskFile(const std::string& name, const std::vector<uint8_t>& bytes);
-std::optional<std::vector<uint8_t>> DiskFile(const std::string& name);
+// ---- the disk ------------------------------------------------------------------------
+//
+// One file system serves the file search (FindFirstFileA) and file writing (CreateFileA,
+// WriteFile, CloseHandle). An entry's path is spelt as the file system stores it, as it
+// was first added or written ("C:\Data\Report.TXT"; a path without a backslash lies in
+// the current directory), and every lookup of a path ignores case. Writing a file needs
+// no directory entry; a directory cannot be opened for writing (access denied).
+//
+// FindFirstFileA matches the directory part without regard to case and the last
+// component, which may hold '*' and '?', against the long and the short name, without
+// regard to case; the first entry added that matches is reported, with the size of what
+// was written to it (or the size AddFile gave).
 
+// A file of that size (its contents not kept) or a directory; an entry of that path
+// takes the new size, short name and attributes.
+void AddFile(const std::string& path, uint64_t size = 0, const std::string& shortName = "",
+             uint32_t attributes = sys::kFileAttributeArchive);
+void AddDirectory(const std::string& path);
+// A file with these contents; and the contents of a file (what was written to it, or
+// put), none when the path names no file.
+void PutDiskFile(const std::string& path, const std::vector<uint8_t>& bytes);
+std::optional<std::vector<uint8_t>> DiskFile(const std::string& path);
+
+// Every CreateFileA call, in order, with the name as given.
 struct FileOpenRequest {
     std::string name;
     uint32_t desiredAccess;
@@ -426,22 +583,6 @@ const std::vector<FileOpenRequest>& FileOpenRequests();
 // The byte count each WriteFile call asked for, in order. A WriteFile fault is a short
 // write: half the bytes (rounded down) are written and reported.
 const std::vector<uint32_t>& WriteRequests();
-
-// ==== the file search, the network provider, the computer name ============
-// computer name.
-//
-// By default the table is empty, no drive is redirected (the provider answers 2250,
-// not connected, for every drive-letter path, as Wine does) and the computer is "HOST".
-// ---- file search -------------------------------------------------------------------
-
-// An entry of the file table, its path spelt as the file system stores it
-// ("C:\Data\Report.TXT"; a path without a backslash lies in the current directory).
-// FindFirstFileA matches the directory part without regard to case and the last
-// component, which may hold '*' and '?', against the long and the short name, without
-// regard to case; the first entry added that matches is reported.
-void AddFile(const std::string& path, uint64_t size = 0, const std::string& shortName = "",
-             uint32_t attributes = sys::kFileAttributeArchive);
-void AddDirectory(const std::string& path);
 // Every name FindFirstFileA was given, in order.
 const std::vector<std::string>& SearchRequests();
 

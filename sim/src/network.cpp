@@ -11,39 +11,17 @@ namespace {
 
 struct NetworkState {
     std::map<char, std::string> drives; // upper-case letter -> remote root
-    bool failing;
-    uint32_t failCode;
+    bool failing = false;
+    uint32_t failCode = 0;
     std::vector<ProviderCall> calls;
-    std::string computerName;
+    std::string computerName = "HOST";
 };
 
-void ResetNetwork();
-
 NetworkState& State() {
-    return AreaState<NetworkState>(&ResetNetwork);
+    return StateOf<NetworkState>();
 }
 
-void ResetNetwork() {
-    NetworkState& s = State();
-    s.drives.clear();
-    s.failing = false;
-    s.failCode = 0;
-    s.calls.clear();
-    s.computerName = "HOST";
-}
-
-Area gArea("network", &ResetNetwork, nullptr);
-
-bool SameTextIgnoringCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
+const StateArea<NetworkState> gArea("network");
 
 // Writes the record and its name into buffer, or answers the size needed.
 uint32_t Answer(const std::string& name, void* buffer, uint32_t* bufferSize) {
@@ -103,14 +81,14 @@ uint32_t WNetGetUniversalNameA(FARPROC function, const char* localPath, uint32_t
                                void* buffer, uint32_t* bufferSize) {
     sim::SymbolInfo symbol = sim::SymbolAt(function);
     bool live = symbol.loaded && symbol.symbol == "WNetGetUniversalNameA" &&
-                sim::SameTextIgnoringCase(symbol.module, "mpr.dll");
+                sim::SameText(symbol.module, "mpr.dll");
     uint32_t given = *bufferSize;
     sim::State().calls.push_back({localPath, infoLevel, given, live});
     if (!live) {
         return sys::kErrorInvalidFunction;
     }
     uint32_t code = sys::kErrorNoNetwork;
-    if (!sim::ShouldFail("WNetGetUniversalNameA")) {
+    if (!sim::ShouldFail(sim::Op::WNetGetUniversalNameA)) {
         code = infoLevel != kUniversalNameInfoLevel ? sys::kErrorInvalidLevel
                                                     : sim::Universal(localPath, buffer, bufferSize);
     }
@@ -122,7 +100,7 @@ uint32_t WNetGetUniversalNameA(FARPROC function, const char* localPath, uint32_t
 }
 
 bool GetComputerNameA(char* buffer, uint32_t* size) {
-    if (sim::ShouldFail("GetComputerNameA")) {
+    if (sim::ShouldFail(sim::Op::GetComputerNameA)) {
         return false;
     }
     const std::string& name = sim::State().computerName;
