@@ -103,13 +103,13 @@ bool AllZero(const uint8_t* bytes, size_t from, size_t to) {
     return true;
 }
 
-void CheckControl(const qvtest::TemplateControl& c, uint32_t style, int16_t x, int16_t y,
+void CheckControl(const qv::sim::TemplateControl& c, uint32_t style, int16_t x, int16_t y,
                   int16_t cx, int16_t cy, int32_t id, uint16_t atom, const char* text) {
     QV_FUZZ_CHECK(c.style == style && c.exStyle == 0);
     QV_FUZZ_CHECK(c.x == x && c.y == y && c.cx == cx && c.cy == cy);
     QV_FUZZ_CHECK(c.id == static_cast<uint16_t>(id));
     QV_FUZZ_CHECK(c.classIsAtom && c.classAtom == atom);
-    QV_FUZZ_CHECK(qvtest::Narrow(c.text) == text && c.text.size() == std::strlen(text));
+    QV_FUZZ_CHECK(qv::sim::Narrow(c.text) == text && c.text.size() == std::strlen(text));
     QV_FUZZ_CHECK(c.creationBytes == 0);
 }
 
@@ -136,16 +136,16 @@ void CheckTemplate(const std::vector<Field>& fields, const SimpleDialogField* sp
     Block block(size); // zero-filled, as the dialog allocates it
     QV_FUZZ_CHECK(
         qv::dialogs::WriteSimpleDialogTemplate(block.Bytes(), size, split, numFields, hasIcon));
-    qvtest::TemplateHeader h;
-    qvtest::TemplateReader reader(block.Bytes(), size);
+    qv::sim::TemplateHeader h;
+    qv::sim::TemplateReader reader(block.Bytes(), size);
     QV_FUZZ_CHECK(reader.Read(&h));
     QV_FUZZ_CHECK(h.style == (sys::kWsMinimizeBox | sys::kDsModalFrame | sys::kDsSetFont) &&
                   h.exStyle == 0);
     QV_FUZZ_CHECK(h.count == controls && h.controls.size() == controls);
     QV_FUZZ_CHECK(h.x == 0 && h.y == 0 && h.cx == 181 && h.cy == 32);
     QV_FUZZ_CHECK(h.menu == 0 && h.windowClass == 0);
-    QV_FUZZ_CHECK(qvtest::Narrow(h.title) == "DIALOG" && h.hasFont && h.pointSize == 8);
-    QV_FUZZ_CHECK(qvtest::Narrow(h.font) == "MS Sans Serif");
+    QV_FUZZ_CHECK(qv::sim::Narrow(h.title) == "DIALOG" && h.hasFont && h.pointSize == 8);
+    QV_FUZZ_CHECK(qv::sim::Narrow(h.font) == "MS Sans Serif");
 
     // The message, the icon, the buttons with identifier IDOK, then the other buttons,
     // each group in field order.

@@ -3,6 +3,8 @@
 // program (where they outlive the library), symbols found by their Itanium names.
 #pragma once
 
+#include "program_checks.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -10,18 +12,6 @@
 #include <vector>
 
 namespace qvtest {
-
-inline int& Failures() {
-    static int failures = 0;
-    return failures;
-}
-
-inline void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "FAILED: %s\n", what);
-        ++Failures();
-    }
-}
 
 // The events of the simulation's sink; hand EventSink to sim::SetEventSink.
 inline std::vector<std::string>& Events() {
@@ -55,12 +45,6 @@ F Symbol(void* library, const char* name) {
         ++Failures();
     }
     return reinterpret_cast<F>(address);
-}
-
-// Prints the program's verdict and gives its exit code.
-inline int Finish(const char* name) {
-    std::printf("%s: %s\n", name, Failures() == 0 ? "passed" : "FAILED");
-    return Failures() == 0 ? 0 : 1;
 }
 
 } // namespace qvtest

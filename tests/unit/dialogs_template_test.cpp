@@ -87,8 +87,8 @@ TEST(DialogTemplate, HeaderSizesAndTheFontBit) {
         if (c.font == nullptr && (c.storedStyle & kFont) != 0) {
             continue; // the platform would look for a font that is not there
         }
-        qvtest::TemplateHeader h;
-        qvtest::TemplateReader reader(b.bytes, c.written);
+        qv::sim::TemplateHeader h;
+        qv::sim::TemplateReader reader(b.bytes, c.written);
         ASSERT_TRUE(reader.Read(&h)) << c.name << ": " << reader.error();
         EXPECT_EQ(h.style, c.storedStyle) << c.name;
         EXPECT_EQ(h.exStyle, 0u) << c.name;
@@ -152,11 +152,11 @@ TEST(DialogTemplate, ControlSizesForEachOverload) {
         Buffer whole;
         unsigned short* p = WriteDialogTemplate(whole.At(0), 0, 1, 0, 0, 0, 0, u"", 0, nullptr);
         std::memcpy(p, c.b->bytes, c.written);
-        qvtest::TemplateHeader h;
-        qvtest::TemplateReader reader(whole.bytes, 24 + c.written);
+        qv::sim::TemplateHeader h;
+        qv::sim::TemplateReader reader(whole.bytes, 24 + c.written);
         ASSERT_TRUE(reader.Read(&h)) << c.name << ": " << reader.error();
         ASSERT_EQ(h.controls.size(), 1u);
-        const qvtest::TemplateControl& control = h.controls[0];
+        const qv::sim::TemplateControl& control = h.controls[0];
         EXPECT_EQ(control.classIsAtom, c.atom) << c.name;
         EXPECT_EQ(control.classAtom, c.classAtom) << c.name;
         EXPECT_EQ(control.className, c.className) << c.name;
@@ -200,8 +200,8 @@ TEST(DialogTemplate, ChainedCallsGiveATemplateTheReaderAccepts) {
     p = WriteDialogItemTemplate(p, 1, 0, 0, 1, 1, 11, u"one", sys::kStaticClassAtom);
     p = WriteDialogItemTemplate(p, 2, 0, 0, 1, 1, 12, u"", u"Button");
     p = WriteDialogItemTemplate(p, 3, 0, 0, 1, 1, 13, u"three", sys::kButtonClassAtom);
-    qvtest::TemplateHeader h;
-    qvtest::TemplateReader reader(b.bytes, b.Offset(p));
+    qv::sim::TemplateHeader h;
+    qv::sim::TemplateReader reader(b.bytes, b.Offset(p));
     ASSERT_TRUE(reader.Read(&h)) << reader.error();
     ASSERT_EQ(h.controls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -209,7 +209,7 @@ TEST(DialogTemplate, ChainedCallsGiveATemplateTheReaderAccepts) {
         EXPECT_EQ(h.controls[i].id, 11 + i);
         EXPECT_EQ(h.controls[i].style, i + 1);
     }
-    EXPECT_EQ(qvtest::Narrow(h.controls[2].text), "three");
+    EXPECT_EQ(qv::sim::Narrow(h.controls[2].text), "three");
 }
 
 } // namespace

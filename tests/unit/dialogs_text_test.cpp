@@ -116,7 +116,7 @@ constexpr uint32_t kControl = sys::kWsChild | sys::kWsVisible;
 constexpr uint32_t kButton = kControl | sys::kWsTabStop;
 
 // The message dialog's template for a text, written and read back.
-qvtest::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t size = 1000) {
+qv::sim::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t size = 1000) {
     std::string text = literal;
     std::vector<SimpleDialogField> f(
         static_cast<size_t>(qv::dialogs::CountDialogFields(text.c_str())));
@@ -124,20 +124,20 @@ qvtest::TemplateHeader WrittenTemplate(const char* literal, bool icon, size_t si
     std::vector<uint32_t> block(size / 4 + 1, 0);
     EXPECT_TRUE(qv::dialogs::WriteSimpleDialogTemplate(block.data(), size, f.data(),
                                                        static_cast<int32_t>(f.size()), icon));
-    qvtest::TemplateHeader h;
-    qvtest::TemplateReader reader(block.data(), size);
+    qv::sim::TemplateHeader h;
+    qv::sim::TemplateReader reader(block.data(), size);
     EXPECT_TRUE(reader.Read(&h)) << reader.error();
     return h;
 }
 
 TEST(DialogText, TemplateControlsInTheirOrder) {
-    qvtest::TemplateHeader h = WrittenTemplate("Save\bSave?\bNo\b*Yes\b~Cancel\b*Too", true);
+    qv::sim::TemplateHeader h = WrittenTemplate("Save\bSave?\bNo\b*Yes\b~Cancel\b*Too", true);
     EXPECT_EQ(h.style, sys::kWsMinimizeBox | sys::kDsModalFrame | sys::kDsSetFont);
     EXPECT_EQ(h.count, 4 + 1 + 1) << "mNumFields - 1, plus the icon";
     EXPECT_EQ(std::vector<int>({h.x, h.y, h.cx, h.cy}), std::vector<int>({0, 0, 181, 32}));
-    EXPECT_EQ(qvtest::Narrow(h.title), "DIALOG");
+    EXPECT_EQ(qv::sim::Narrow(h.title), "DIALOG");
     EXPECT_EQ(h.pointSize, 8);
-    EXPECT_EQ(qvtest::Narrow(h.font), "MS Sans Serif");
+    EXPECT_EQ(qv::sim::Narrow(h.font), "MS Sans Serif");
     EXPECT_EQ(h.end, 66u);
     struct Expected {
         uint32_t style;
@@ -156,7 +156,7 @@ TEST(DialogText, TemplateControlsInTheirOrder) {
     ASSERT_EQ(h.controls.size(), 6u);
     size_t offsets[] = {68, 104, 140, 168, 196, 224};
     for (size_t i = 0; i < 6; ++i) {
-        const qvtest::TemplateControl& c = h.controls[i];
+        const qv::sim::TemplateControl& c = h.controls[i];
         const Expected& e = expected[i];
         EXPECT_EQ(c.offset, offsets[i]) << i;
         EXPECT_EQ(c.style, e.style) << i;
@@ -166,13 +166,13 @@ TEST(DialogText, TemplateControlsInTheirOrder) {
         EXPECT_EQ(c.id, e.id) << i;
         EXPECT_TRUE(c.classIsAtom) << i;
         EXPECT_EQ(c.classAtom, e.atom) << i;
-        EXPECT_EQ(qvtest::Narrow(c.text), e.text) << i;
+        EXPECT_EQ(qv::sim::Narrow(c.text), e.text) << i;
     }
     EXPECT_EQ(h.controls[5].end, 250u) << "104 + 36 + 4 * 28 = 252, less the last alignment";
 }
 
 TEST(DialogText, TemplateWithoutIcon) {
-    qvtest::TemplateHeader h = WrittenTemplate("T\bM\bA\bB", false);
+    qv::sim::TemplateHeader h = WrittenTemplate("T\bM\bA\bB", false);
     EXPECT_EQ(h.count, 3);
     ASSERT_EQ(h.controls.size(), 3u);
     EXPECT_EQ(h.controls[1].id, 13);
@@ -191,7 +191,7 @@ TEST(DialogText, TemplateBlockSizes) {
     for (int i = 0; i < 32; ++i) {
         many += "\bB";
     }
-    qvtest::TemplateHeader h = WrittenTemplate(many.c_str(), false);
+    qv::sim::TemplateHeader h = WrittenTemplate(many.c_str(), false);
     ASSERT_EQ(h.controls.size(), 33u);
     EXPECT_EQ(h.controls.back().end, 998u) << "32 buttons fill the 1000 bytes";
     // 31 buttons and an icon do not fit 1000 bytes: nothing is written.

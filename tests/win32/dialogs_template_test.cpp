@@ -22,12 +22,12 @@ TEST(DialogTemplateWin32, TheDllWritesTheHeaderByteForByte) {
     EXPECT_EQ(reinterpret_cast<unsigned char*>(next) - bytes, 68);
     EXPECT_EQ(bytes[66], 0xCD);
     EXPECT_EQ(bytes[67], 0xCD);
-    qvtest::TemplateHeader h;
-    qvtest::TemplateReader reader(bytes, 66);
+    qv::sim::TemplateHeader h;
+    qv::sim::TemplateReader reader(bytes, 66);
     ASSERT_TRUE(reader.Read(&h)) << reader.error();
     EXPECT_EQ(h.style, 0x000200C0u);
-    EXPECT_EQ(qvtest::Narrow(h.title), "DIALOG");
-    EXPECT_EQ(qvtest::Narrow(h.font), "MS Sans Serif");
+    EXPECT_EQ(qv::sim::Narrow(h.title), "DIALOG");
+    EXPECT_EQ(qv::sim::Narrow(h.font), "MS Sans Serif");
     EXPECT_EQ(h.pointSize, 8);
 }
 

@@ -217,11 +217,3 @@ inline std::string Narrow(const std::u16string& s) {
 }
 
 } // namespace qv::sim
-
-// The tests' names for it, beside their other helpers.
-namespace qvtest {
-using qv::sim::Narrow;
-using qv::sim::TemplateControl;
-using qv::sim::TemplateHeader;
-using qv::sim::TemplateReader;
-} // namespace qvtest
