@@ -78,9 +78,10 @@ private:
     struct Tick;
     friend class XPPeriodicalInitializer;
 
-    // Function-local statics, made on first use, the queue always before the holder,
-    // and destroyed at unload in the reverse order: the holder kills a running timer,
-    // then the queue deletes the periodicals still in it.
+    // Made on first use, guarded by a plain flag (no lock, no allocation), the queue
+    // always before the holder, and ended at unload in the reverse order, after the
+    // network provider is released: the holder kills a running timer, then the queue
+    // deletes the periodicals still in it.
     static XPList& RepeaterQueue();
     static XPPeriodicalInitializer& Helper();
 
