@@ -158,7 +158,13 @@ void XPPeriodical::DevoteTimeToPeriodicals() {
     while (current != nullptr) {
         XPNode* next = current->GetNext();
         auto* periodical = static_cast<XPPeriodical*>(current);
-        if (periodical->mTimer.GetTime() > periodical->mPeriod + periodical->mLastTime) {
+        const double reading = periodical->mTimer.GetTime();
+        if (reading < periodical->mLastTime) {
+            // The clock went back: set back, or one reading came from the other source
+            // after a failed counter call. A schedule counted from the later time would
+            // wait for it, for centuries at worst; it counts from now instead.
+            periodical->mLastTime = reading;
+        } else if (reading > periodical->mPeriod + periodical->mLastTime) {
             periodical->mLastTime = periodical->mTimer.GetTime();
             periodical->DoPeriodicTask();
             // The task may have stopped, moved or deleted the next periodical. Its address
