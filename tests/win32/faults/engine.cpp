@@ -242,7 +242,9 @@ constexpr DWORD kChildNotFired = 2;
 
 } // namespace
 
-void SweepInChildren(const char* token, const char* operation) {
+void SweepInChildren(const FirstUse& use) {
+    const char* token = use.token;
+    const char* operation = use.name;
     const int failuresBefore = Failures();
     char file[MAX_PATH];
     char directory[MAX_PATH];

@@ -174,14 +174,18 @@ void Sweep(const char* operation, Ops& ops) {
 // A first use, swept in a fresh child process per fault point: the child runs
 // `<this program> child <token> <import> <n> <mode> <file>` and FirstUseChild there does
 // one run; the parent reads the calls of a clean run from the file.
-void SweepInChildren(const char* token, const char* operation);
-// In the child: the runs a first use makes. Returns the process's exit code.
 struct FirstUse {
+    const char* token; // names it on the child's command line
     const char* name;
     void (*run)();                                    // armed
     void (*check)(const FaultRun& r, Expect& expect); // cleared
 };
+void SweepInChildren(const FirstUse& use);
+// In the child: one run of the first use. Returns the process's exit code.
 int FirstUseChild(const FirstUse& use, int argc, char** argv);
+// The first uses: the first UNC conversion, the first StartRepeating.
+const FirstUse& FirstConversion();
+const FirstUse& FirstStart();
 
 // ---- helpers of the sweeps -------------------------------------------------------------
 
@@ -198,7 +202,5 @@ void SweepFiles();
 void SweepMemory();
 void SweepCore();
 void SweepTime();
-int TimeChild(int argc, char** argv);
-int FilesChild(int argc, char** argv);
 
 } // namespace qvfaults

@@ -16,89 +16,90 @@ namespace {
 constexpr DWORD kKeep = 0xFFFFFFFF;
 
 // Every import of the flavour, each in one of three forms:
-//   X(dll, name, failure value, last error, wrapper)  it can fail: its wrapper is PLAIN
-//       (a failure is only the value and the error) or OWN (Hook_<name>, which also
-//       counts what the call creates or releases);
+//   X(dll, name, failure value, last error, wrapper, kind)  it can fail, and its wrapper
+//       is PLAIN (a failure is only the value and the error), MAKES (it also counts the
+//       object of that kind that a call makes), FREES or FREES_SECOND (the object its
+//       first or second argument names, released), or OWN (Hook_<name>);
 //   COUNTED(dll, name)  it cannot fail; Hook_<name> counts or records it;
 //   SOLID(dll, name)    it cannot fail, or has no failure value: forwarded untouched.
 // The DLL's import list is held to this table, entry for entry.
 #define QVF_KERNEL32(X, COUNTED, SOLID)                                                            \
-    X("KERNEL32.dll", CloseHandle, FALSE, ERROR_INVALID_HANDLE, OWN)                               \
-    X("KERNEL32.dll", CreateFileA, -1, ERROR_ACCESS_DENIED, OWN)                                   \
-    X("KERNEL32.dll", FindClose, FALSE, ERROR_INVALID_HANDLE, OWN)                                 \
-    X("KERNEL32.dll", FindFirstFileA, -1, ERROR_PATH_NOT_FOUND, OWN)                               \
-    X("KERNEL32.dll", FormatMessageA, 0, ERROR_MR_MID_NOT_FOUND, OWN)                              \
-    X("KERNEL32.dll", FreeLibrary, FALSE, ERROR_INVALID_HANDLE, OWN)                               \
-    X("KERNEL32.dll", GetComputerNameA, FALSE, ERROR_BUFFER_OVERFLOW, PLAIN)                       \
+    X("KERNEL32.dll", CloseHandle, FALSE, ERROR_INVALID_HANDLE, FREES, File)                       \
+    X("KERNEL32.dll", CreateFileA, -1, ERROR_ACCESS_DENIED, MAKES, File)                           \
+    X("KERNEL32.dll", FindClose, FALSE, ERROR_INVALID_HANDLE, FREES, Search)                       \
+    X("KERNEL32.dll", FindFirstFileA, -1, ERROR_PATH_NOT_FOUND, MAKES, Search)                     \
+    X("KERNEL32.dll", FormatMessageA, 0, ERROR_MR_MID_NOT_FOUND, OWN, _)                           \
+    X("KERNEL32.dll", FreeLibrary, FALSE, ERROR_INVALID_HANDLE, FREES, Module)                     \
+    X("KERNEL32.dll", GetComputerNameA, FALSE, ERROR_BUFFER_OVERFLOW, PLAIN, _)                    \
     SOLID("KERNEL32.dll", GetCurrentProcessId)                                                     \
     SOLID("KERNEL32.dll", GetLastError)                                                            \
-    X("KERNEL32.dll", GetProcAddress, 0, ERROR_PROC_NOT_FOUND, OWN)                                \
-    X("KERNEL32.dll", GetSystemDirectoryA, 0, ERROR_INSUFFICIENT_BUFFER, PLAIN)                    \
+    X("KERNEL32.dll", GetProcAddress, 0, ERROR_PROC_NOT_FOUND, OWN, _)                             \
+    X("KERNEL32.dll", GetSystemDirectoryA, 0, ERROR_INSUFFICIENT_BUFFER, PLAIN, _)                 \
     SOLID("KERNEL32.dll", GetSystemInfo)                                                           \
     SOLID("KERNEL32.dll", GetSystemTime)                                                           \
-    X("KERNEL32.dll", GetVersionExA, FALSE, ERROR_INSUFFICIENT_BUFFER, PLAIN)                      \
-    X("KERNEL32.dll", GlobalAlloc, 0, ERROR_NOT_ENOUGH_MEMORY, OWN)                                \
-    X("KERNEL32.dll", GlobalFree, -2, ERROR_INVALID_HANDLE, OWN)                                   \
-    X("KERNEL32.dll", GlobalLock, 0, ERROR_DISCARDED, OWN)                                         \
-    X("KERNEL32.dll", GlobalReAlloc, 0, ERROR_NOT_ENOUGH_MEMORY, OWN)                              \
-    X("KERNEL32.dll", GlobalSize, 0, ERROR_INVALID_HANDLE, PLAIN)                                  \
-    X("KERNEL32.dll", GlobalUnlock, FALSE, ERROR_NOT_LOCKED, OWN)                                  \
-    X("KERNEL32.dll", LoadLibraryA, 0, ERROR_MOD_NOT_FOUND, OWN)                                   \
-    X("KERNEL32.dll", LoadLibraryExA, 0, ERROR_MOD_NOT_FOUND, OWN)                                 \
-    X("KERNEL32.dll", LocalFree, -2, ERROR_INVALID_HANDLE, OWN)                                    \
-    X("KERNEL32.dll", QueryPerformanceCounter, FALSE, ERROR_INVALID_FUNCTION, PLAIN)               \
-    X("KERNEL32.dll", QueryPerformanceFrequency, FALSE, ERROR_INVALID_FUNCTION, PLAIN)             \
+    X("KERNEL32.dll", GetVersionExA, FALSE, ERROR_INSUFFICIENT_BUFFER, PLAIN, _)                   \
+    X("KERNEL32.dll", GlobalAlloc, 0, ERROR_NOT_ENOUGH_MEMORY, MAKES, GlobalBlock)                 \
+    X("KERNEL32.dll", GlobalFree, -2, ERROR_INVALID_HANDLE, OWN, _)                                \
+    X("KERNEL32.dll", GlobalLock, 0, ERROR_DISCARDED, OWN, _)                                      \
+    X("KERNEL32.dll", GlobalReAlloc, 0, ERROR_NOT_ENOUGH_MEMORY, OWN, _)                           \
+    X("KERNEL32.dll", GlobalSize, 0, ERROR_INVALID_HANDLE, PLAIN, _)                               \
+    X("KERNEL32.dll", GlobalUnlock, FALSE, ERROR_NOT_LOCKED, OWN, _)                               \
+    X("KERNEL32.dll", LoadLibraryA, 0, ERROR_MOD_NOT_FOUND, MAKES, Module)                         \
+    X("KERNEL32.dll", LoadLibraryExA, 0, ERROR_MOD_NOT_FOUND, MAKES, Module)                       \
+    X("KERNEL32.dll", LocalFree, -2, ERROR_INVALID_HANDLE, OWN, _)                                 \
+    X("KERNEL32.dll", QueryPerformanceCounter, FALSE, ERROR_INVALID_FUNCTION, PLAIN, _)            \
+    X("KERNEL32.dll", QueryPerformanceFrequency, FALSE, ERROR_INVALID_FUNCTION, PLAIN, _)          \
     COUNTED("KERNEL32.dll", SetLastError)                                                          \
-    X("KERNEL32.dll", SystemTimeToFileTime, FALSE, ERROR_INVALID_PARAMETER, PLAIN)                 \
-    X("KERNEL32.dll", WriteFile, FALSE, ERROR_DISK_FULL, OWN)
+    X("KERNEL32.dll", SystemTimeToFileTime, FALSE, ERROR_INVALID_PARAMETER, PLAIN, _)              \
+    X("KERNEL32.dll", WriteFile, FALSE, ERROR_DISK_FULL, OWN, _)
 
 #define QVF_USER32(X, COUNTED, SOLID)                                                              \
-    X("USER32.dll", ClientToScreen, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                     \
-    X("USER32.dll", DestroyWindow, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", DialogBoxIndirectParamA, -1, ERROR_OUTOFMEMORY, PLAIN)                         \
+    X("USER32.dll", ClientToScreen, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                  \
+    X("USER32.dll", DestroyWindow, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", DialogBoxIndirectParamA, -1, ERROR_OUTOFMEMORY, PLAIN, _)                      \
     SOLID("USER32.dll", EnableWindow)                                                              \
-    X("USER32.dll", EndDialog, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                          \
-    X("USER32.dll", EnumWindows, FALSE, ERROR_OUTOFMEMORY, PLAIN)                                  \
-    X("USER32.dll", GetActiveWindow, 0, kKeep, PLAIN)                                              \
-    X("USER32.dll", GetClientRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", GetDC, 0, kKeep, OWN)                                                          \
-    X("USER32.dll", GetDlgItem, 0, ERROR_CONTROL_ID_NOT_FOUND, PLAIN)                              \
-    X("USER32.dll", GetSystemMetrics, 0, kKeep, PLAIN)                                             \
-    X("USER32.dll", GetWindowLongPtrA, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", GetWindowRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", GetWindowThreadProcessId, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN)               \
+    X("USER32.dll", EndDialog, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                       \
+    X("USER32.dll", EnumWindows, FALSE, ERROR_OUTOFMEMORY, PLAIN, _)                               \
+    X("USER32.dll", GetActiveWindow, 0, kKeep, PLAIN, _)                                           \
+    X("USER32.dll", GetClientRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", GetDC, 0, kKeep, MAKES, WindowDC)                                              \
+    X("USER32.dll", GetDlgItem, 0, ERROR_CONTROL_ID_NOT_FOUND, PLAIN, _)                           \
+    X("USER32.dll", GetSystemMetrics, 0, kKeep, PLAIN, _)                                          \
+    X("USER32.dll", GetWindowLongPtrA, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", GetWindowRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", GetWindowThreadProcessId, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)            \
     SOLID("USER32.dll", IsWindow)                                                                  \
     SOLID("USER32.dll", IsWindowEnabled)                                                           \
-    X("USER32.dll", KillTimer, FALSE, ERROR_INVALID_PARAMETER, OWN)                                \
-    X("USER32.dll", LoadIconA, 0, ERROR_RESOURCE_NAME_NOT_FOUND, PLAIN)                            \
-    X("USER32.dll", MapDialogRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", ReleaseDC, 0, kKeep, OWN)                                                      \
-    X("USER32.dll", SendDlgItemMessageA, 0, ERROR_CONTROL_ID_NOT_FOUND, PLAIN)                     \
-    X("USER32.dll", SetActiveWindow, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                        \
-    X("USER32.dll", SetDlgItemTextA, FALSE, ERROR_CONTROL_ID_NOT_FOUND, PLAIN)                     \
-    X("USER32.dll", SetTimer, 0, ERROR_NO_SYSTEM_RESOURCES, OWN)                                   \
-    X("USER32.dll", SetWindowLongPtrA, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                      \
-    X("USER32.dll", SetWindowPos, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)                       \
-    X("USER32.dll", SetWindowTextA, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN)
+    X("USER32.dll", KillTimer, FALSE, ERROR_INVALID_PARAMETER, FREES_SECOND, Timer)                \
+    X("USER32.dll", LoadIconA, 0, ERROR_RESOURCE_NAME_NOT_FOUND, PLAIN, _)                         \
+    X("USER32.dll", MapDialogRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", ReleaseDC, 0, kKeep, FREES_SECOND, WindowDC)                                   \
+    X("USER32.dll", SendDlgItemMessageA, 0, ERROR_CONTROL_ID_NOT_FOUND, PLAIN, _)                  \
+    X("USER32.dll", SetActiveWindow, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                     \
+    X("USER32.dll", SetDlgItemTextA, FALSE, ERROR_CONTROL_ID_NOT_FOUND, PLAIN, _)                  \
+    X("USER32.dll", SetTimer, 0, ERROR_NO_SYSTEM_RESOURCES, MAKES, Timer)                          \
+    X("USER32.dll", SetWindowLongPtrA, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
+    X("USER32.dll", SetWindowPos, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                    \
+    X("USER32.dll", SetWindowTextA, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)
 
 // GDI documents no last error for most failures.
 #define QVF_GDI32(X, COUNTED, SOLID)                                                               \
-    X("GDI32.dll", BitBlt, FALSE, kKeep, PLAIN)                                                    \
-    X("GDI32.dll", CreateCompatibleBitmap, 0, kKeep, OWN)                                          \
-    X("GDI32.dll", CreateCompatibleDC, 0, kKeep, OWN)                                              \
-    X("GDI32.dll", CreateDCA, 0, kKeep, OWN)                                                       \
-    X("GDI32.dll", CreatePalette, 0, kKeep, OWN)                                                   \
-    X("GDI32.dll", DeleteDC, FALSE, kKeep, OWN)                                                    \
-    X("GDI32.dll", DeleteObject, FALSE, kKeep, OWN)                                                \
-    X("GDI32.dll", GetDIBits, 0, ERROR_INVALID_PARAMETER, PLAIN)                                   \
-    X("GDI32.dll", GetDeviceCaps, 0, kKeep, PLAIN)                                                 \
-    X("GDI32.dll", GetObjectA, 0, kKeep, PLAIN)                                                    \
-    X("GDI32.dll", GetStockObject, 0, kKeep, PLAIN)                                                \
-    X("GDI32.dll", GetSystemPaletteEntries, 0, kKeep, PLAIN)                                       \
-    X("GDI32.dll", GetTextExtentPointA, FALSE, kKeep, PLAIN)                                       \
-    X("GDI32.dll", RealizePalette, GDI_ERROR, kKeep, PLAIN)                                        \
-    X("GDI32.dll", SelectObject, 0, kKeep, PLAIN)                                                  \
-    X("GDI32.dll", SelectPalette, 0, kKeep, PLAIN)
+    X("GDI32.dll", BitBlt, FALSE, kKeep, PLAIN, _)                                                 \
+    X("GDI32.dll", CreateCompatibleBitmap, 0, kKeep, MAKES, GdiObject)                             \
+    X("GDI32.dll", CreateCompatibleDC, 0, kKeep, MAKES, DC)                                        \
+    X("GDI32.dll", CreateDCA, 0, kKeep, MAKES, DC)                                                 \
+    X("GDI32.dll", CreatePalette, 0, kKeep, MAKES, GdiObject)                                      \
+    X("GDI32.dll", DeleteDC, FALSE, kKeep, FREES, DC)                                              \
+    X("GDI32.dll", DeleteObject, FALSE, kKeep, FREES, GdiObject)                                   \
+    X("GDI32.dll", GetDIBits, 0, ERROR_INVALID_PARAMETER, PLAIN, _)                                \
+    X("GDI32.dll", GetDeviceCaps, 0, kKeep, PLAIN, _)                                              \
+    X("GDI32.dll", GetObjectA, 0, kKeep, PLAIN, _)                                                 \
+    X("GDI32.dll", GetStockObject, 0, kKeep, PLAIN, _)                                             \
+    X("GDI32.dll", GetSystemPaletteEntries, 0, kKeep, PLAIN, _)                                    \
+    X("GDI32.dll", GetTextExtentPointA, FALSE, kKeep, PLAIN, _)                                    \
+    X("GDI32.dll", RealizePalette, GDI_ERROR, kKeep, PLAIN, _)                                     \
+    X("GDI32.dll", SelectObject, 0, kKeep, PLAIN, _)                                               \
+    X("GDI32.dll", SelectPalette, 0, kKeep, PLAIN, _)
 
 // The C runtime. A failed allocation or formatting leaves the last error alone, as the
 // runtime does; the heap wrapper fills each new block with 0xCD, so that a zero in it is
@@ -108,13 +109,13 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
 // DLL's runtime layer builds _vsnprintf and _vscprintf on.
 #define QVF_RUNTIME_DLL "ucrtbase.dll"
 #define QVF_CRT(X, COUNTED, SOLID)                                                                 \
-    X("ucrtbase.dll", __stdio_common_vsprintf, -1, kKeep, OWN)                                     \
+    X("ucrtbase.dll", __stdio_common_vsprintf, -1, kKeep, OWN, _)                                  \
     COUNTED("ucrtbase.dll", free)                                                                  \
-    X("ucrtbase.dll", malloc, 0, kKeep, OWN)                                                       \
+    X("ucrtbase.dll", malloc, 0, kKeep, OWN, _)                                                    \
     SOLID("ucrtbase.dll", memcpy)                                                                  \
     SOLID("ucrtbase.dll", memmove)                                                                 \
     SOLID("ucrtbase.dll", memset)                                                                  \
-    X("ucrtbase.dll", realloc, 0, kKeep, OWN)                                                      \
+    X("ucrtbase.dll", realloc, 0, kKeep, OWN, _)                                                   \
     SOLID("ucrtbase.dll", strchr)                                                                  \
     SOLID("ucrtbase.dll", strcmp)                                                                  \
     SOLID("ucrtbase.dll", strlen)
@@ -122,14 +123,14 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
 // The MinGW flavour: msvcrt.dll.
 #define QVF_RUNTIME_DLL "msvcrt.dll"
 #define QVF_CRT(X, COUNTED, SOLID)                                                                 \
-    X("msvcrt.dll", _vscprintf, -1, kKeep, OWN)                                                    \
-    X("msvcrt.dll", _vsnprintf, -1, kKeep, OWN)                                                    \
+    X("msvcrt.dll", _vscprintf, -1, kKeep, OWN, _)                                                 \
+    X("msvcrt.dll", _vsnprintf, -1, kKeep, OWN, _)                                                 \
     COUNTED("msvcrt.dll", free)                                                                    \
-    X("msvcrt.dll", malloc, 0, kKeep, OWN)                                                         \
+    X("msvcrt.dll", malloc, 0, kKeep, OWN, _)                                                      \
     SOLID("msvcrt.dll", memcpy)                                                                    \
     SOLID("msvcrt.dll", memmove)                                                                   \
     SOLID("msvcrt.dll", memset)                                                                    \
-    X("msvcrt.dll", realloc, 0, kKeep, OWN)                                                        \
+    X("msvcrt.dll", realloc, 0, kKeep, OWN, _)                                                     \
     SOLID("msvcrt.dll", strchr)                                                                    \
     SOLID("msvcrt.dll", strcmp)                                                                    \
     SOLID("msvcrt.dll", strlen)
@@ -138,7 +139,7 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
 // The network provider's function, which the library finds by GetProcAddress: that
 // wrapper hands it this one's wrapper. It answers its error as its result.
 #define QVF_PROVIDER(X, COUNTED, SOLID)                                                            \
-    X(nullptr, WNetGetUniversalNameA, ERROR_NO_NETWORK, kKeep, OWN)
+    X(nullptr, WNetGetUniversalNameA, ERROR_NO_NETWORK, kKeep, OWN, _)
 
 #define QVF_ALL(X, COUNTED, SOLID)                                                                 \
     QVF_KERNEL32(X, COUNTED, SOLID)                                                                \
@@ -147,7 +148,7 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
     QVF_CRT(X, COUNTED, SOLID)                                                                     \
     QVF_PROVIDER(X, COUNTED, SOLID)
 
-#define QVF_ID(dll, name, failure, error, wrapper) k_##name,
+#define QVF_ID(dll, name, failure, error, wrapper, kind) k_##name,
 #define QVF_ID_OTHER(dll, name) k_##name,
 enum Id { QVF_ALL(QVF_ID, QVF_ID_OTHER, QVF_ID_OTHER) kImportCount };
 #undef QVF_ID
@@ -161,7 +162,7 @@ struct Spec {
     DWORD error;
 };
 
-#define QVF_SPEC(dll, name, failure, error, wrapper)                                               \
+#define QVF_SPEC(dll, name, failure, error, wrapper, kind)                                         \
     {dll, #name, true, static_cast<uintptr_t>(static_cast<intptr_t>(failure)), error},
 #define QVF_SPEC_OTHER(dll, name) {dll, #name, false, 0, kKeep},
 const Spec kSpecs[kImportCount] = {QVF_ALL(QVF_SPEC, QVF_SPEC_OTHER, QVF_SPEC_OTHER)};
@@ -276,55 +277,54 @@ struct Plain<id, R (*)(A...)> {
 template <Id id, typename R, typename... A>
 struct Plain<id, R (*)(A...) noexcept> : Plain<id, R (*)(A...)> {};
 
+template <int index, typename T, typename... Rest>
+uintptr_t ArgWord(T first, Rest... rest) {
+    if constexpr (index == 0) {
+        return Word(first);
+    } else {
+        return ArgWord<index - 1>(rest...);
+    }
+}
+
+// Calls that make an object: their result, unless it is the failure value. Its owner is
+// the first argument (the window of a window DC or a timer).
+template <Id id, Kind kind, typename F>
+struct Makes;
+template <Id id, Kind kind, typename R, typename... A>
+struct Makes<id, kind, R (*)(A...)> {
+    static R WINAPI Hook(A... args) {
+        if (Fires(id, FirstWord(args...))) {
+            return FailureOf<R>(id);
+        }
+        R made = RealOf<R (*)(A...)>(id)(args...);
+        if (Word(made) != kSpecs[id].failure) {
+            Made(kind, made, FirstWord(args...));
+        }
+        return made;
+    }
+};
+
+// Calls that release the object their argument `index` names, unless they fail.
+template <Id id, Kind kind, int index, typename F>
+struct Frees;
+template <Id id, Kind kind, int index, typename R, typename... A>
+struct Frees<id, kind, index, R (*)(A...)> {
+    static R WINAPI Hook(A... args) {
+        const uintptr_t object = ArgWord<index>(args...);
+        if (Fires(id, object)) {
+            return FailureOf<R>(id);
+        }
+        R result = RealOf<R (*)(A...)>(id)(args...);
+        if (Word(result) != kSpecs[id].failure) {
+            Released(kind, object);
+        }
+        return result;
+    }
+};
+
 #define QVF_FORWARD(name, ...) RealOf<decltype(&::name)>(k_##name)(__VA_ARGS__)
 
 // KERNEL32 -------------------------------------------------------------------------------
-
-BOOL WINAPI Hook_CloseHandle(HANDLE handle) {
-    if (Fires(k_CloseHandle, Word(handle))) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(CloseHandle, handle);
-    if (ok) {
-        Released(Kind::File, handle);
-    }
-    return ok;
-}
-
-HANDLE WINAPI Hook_CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
-                               DWORD disposition, DWORD flags, HANDLE templateFile) {
-    if (Fires(k_CreateFileA, Word(name))) {
-        return INVALID_HANDLE_VALUE;
-    }
-    HANDLE file =
-        QVF_FORWARD(CreateFileA, name, access, share, sa, disposition, flags, templateFile);
-    if (file != INVALID_HANDLE_VALUE) {
-        Made(Kind::File, file);
-    }
-    return file;
-}
-
-BOOL WINAPI Hook_FindClose(HANDLE search) {
-    if (Fires(k_FindClose, Word(search))) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(FindClose, search);
-    if (ok) {
-        Released(Kind::Search, search);
-    }
-    return ok;
-}
-
-HANDLE WINAPI Hook_FindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data) {
-    if (Fires(k_FindFirstFileA, Word(name))) {
-        return INVALID_HANDLE_VALUE;
-    }
-    HANDLE search = QVF_FORWARD(FindFirstFileA, name, data);
-    if (search != INVALID_HANDLE_VALUE) {
-        Made(Kind::Search, search);
-    }
-    return search;
-}
 
 DWORD WINAPI Hook_FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language,
                                  LPSTR buffer, DWORD size, va_list* args) {
@@ -336,17 +336,6 @@ DWORD WINAPI Hook_FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD la
         Made(Kind::LocalBlock, *reinterpret_cast<HLOCAL*>(buffer));
     }
     return length;
-}
-
-BOOL WINAPI Hook_FreeLibrary(HMODULE module) {
-    if (Fires(k_FreeLibrary, Word(module))) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(FreeLibrary, module);
-    if (ok) {
-        Released(Kind::Module, module);
-    }
-    return ok;
 }
 
 DWORD WINAPI Hook_WNetGetUniversalNameA(LPCSTR path, DWORD level, LPVOID buffer, LPDWORD size) {
@@ -367,17 +356,6 @@ FARPROC WINAPI Hook_GetProcAddress(HMODULE module, LPCSTR name) {
         return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&Hook_WNetGetUniversalNameA));
     }
     return function;
-}
-
-HGLOBAL WINAPI Hook_GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (Fires(k_GlobalAlloc, flags)) {
-        return nullptr;
-    }
-    HGLOBAL block = QVF_FORWARD(GlobalAlloc, flags, bytes);
-    if (block != nullptr) {
-        Made(Kind::GlobalBlock, block);
-    }
-    return block;
 }
 
 HGLOBAL WINAPI Hook_GlobalFree(HGLOBAL block) {
@@ -422,28 +400,6 @@ BOOL WINAPI Hook_GlobalUnlock(HGLOBAL block) {
     return QVF_FORWARD(GlobalUnlock, block);
 }
 
-HMODULE WINAPI Hook_LoadLibraryA(LPCSTR name) {
-    if (Fires(k_LoadLibraryA, Word(name))) {
-        return nullptr;
-    }
-    HMODULE module = QVF_FORWARD(LoadLibraryA, name);
-    if (module != nullptr) {
-        Made(Kind::Module, module);
-    }
-    return module;
-}
-
-HMODULE WINAPI Hook_LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags) {
-    if (Fires(k_LoadLibraryExA, Word(name))) {
-        return nullptr;
-    }
-    HMODULE module = QVF_FORWARD(LoadLibraryExA, name, file, flags);
-    if (module != nullptr) {
-        Made(Kind::Module, module);
-    }
-    return module;
-}
-
 HLOCAL WINAPI Hook_LocalFree(HLOCAL block) {
     if (Fires(k_LocalFree, Word(block))) {
         return block;
@@ -479,117 +435,7 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD writt
 
 // USER32 ---------------------------------------------------------------------------------
 
-HDC WINAPI Hook_GetDC(HWND window) {
-    if (Fires(k_GetDC, Word(window))) {
-        return nullptr;
-    }
-    HDC dc = QVF_FORWARD(GetDC, window);
-    if (dc != nullptr) {
-        Made(Kind::WindowDC, dc, Word(window));
-    }
-    return dc;
-}
-
-int WINAPI Hook_ReleaseDC(HWND window, HDC dc) {
-    if (Fires(k_ReleaseDC, Word(dc))) {
-        return 0;
-    }
-    int released = QVF_FORWARD(ReleaseDC, window, dc);
-    if (released != 0) {
-        Released(Kind::WindowDC, dc);
-    }
-    return released;
-}
-
-UINT_PTR WINAPI Hook_SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (Fires(k_SetTimer, Word(window))) {
-        return 0;
-    }
-    UINT_PTR timer = QVF_FORWARD(SetTimer, window, id, elapse, proc);
-    if (timer != 0) {
-        Made(Kind::Timer, timer, Word(window));
-    }
-    return timer;
-}
-
-BOOL WINAPI Hook_KillTimer(HWND window, UINT_PTR id) {
-    if (Fires(k_KillTimer, id)) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(KillTimer, window, id);
-    if (ok) {
-        Released(Kind::Timer, id);
-    }
-    return ok;
-}
-
 // GDI32 ----------------------------------------------------------------------------------
-
-HBITMAP WINAPI Hook_CreateCompatibleBitmap(HDC dc, int width, int height) {
-    if (Fires(k_CreateCompatibleBitmap, Word(dc))) {
-        return nullptr;
-    }
-    HBITMAP bitmap = QVF_FORWARD(CreateCompatibleBitmap, dc, width, height);
-    if (bitmap != nullptr) {
-        Made(Kind::GdiObject, bitmap);
-    }
-    return bitmap;
-}
-
-HDC WINAPI Hook_CreateCompatibleDC(HDC dc) {
-    if (Fires(k_CreateCompatibleDC, Word(dc))) {
-        return nullptr;
-    }
-    HDC memory = QVF_FORWARD(CreateCompatibleDC, dc);
-    if (memory != nullptr) {
-        Made(Kind::DC, memory);
-    }
-    return memory;
-}
-
-HDC WINAPI Hook_CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode) {
-    if (Fires(k_CreateDCA, Word(driver))) {
-        return nullptr;
-    }
-    HDC dc = QVF_FORWARD(CreateDCA, driver, device, output, mode);
-    if (dc != nullptr) {
-        Made(Kind::DC, dc);
-    }
-    return dc;
-}
-
-HPALETTE WINAPI Hook_CreatePalette(const LOGPALETTE* record) {
-    if (Fires(k_CreatePalette, Word(record))) {
-        return nullptr;
-    }
-    HPALETTE palette = QVF_FORWARD(CreatePalette, record);
-    if (palette != nullptr) {
-        Made(Kind::GdiObject, palette);
-    }
-    return palette;
-}
-
-BOOL WINAPI Hook_DeleteDC(HDC dc) {
-    if (Fires(k_DeleteDC, Word(dc))) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(DeleteDC, dc);
-    if (ok) {
-        Released(Kind::DC, dc);
-    }
-    return ok;
-}
-
-BOOL WINAPI Hook_DeleteObject(HGDIOBJ object) {
-    if (Fires(k_DeleteObject, Word(object))) {
-        return FALSE;
-    }
-    BOOL ok = QVF_FORWARD(DeleteObject, object);
-    if (ok) {
-        Released(Kind::GdiObject, object);
-    }
-    return ok;
-}
 
 // The C runtime --------------------------------------------------------------------------
 
@@ -657,10 +503,17 @@ int Hook__vscprintf(const char* format, va_list args) {
 #endif
 
 // Each import's wrapper, in the order of the table; null: forwarded untouched.
-#define QVF_WRAPPER_PLAIN(name) reinterpret_cast<void*>(&Plain<k_##name, decltype(&::name)>::Hook)
-#define QVF_WRAPPER_OWN(name) reinterpret_cast<void*>(&Hook_##name)
-#define QVF_WRAPPER(dll, name, failure, error, wrapper) QVF_WRAPPER_##wrapper(name),
-#define QVF_WRAPPER_COUNTED(dll, name) QVF_WRAPPER_OWN(name),
+#define QVF_WRAPPER_PLAIN(name, kind)                                                              \
+    reinterpret_cast<void*>(&Plain<k_##name, decltype(&::name)>::Hook)
+#define QVF_WRAPPER_MAKES(name, kind)                                                              \
+    reinterpret_cast<void*>(&Makes<k_##name, Kind::kind, decltype(&::name)>::Hook)
+#define QVF_WRAPPER_FREES(name, kind)                                                              \
+    reinterpret_cast<void*>(&Frees<k_##name, Kind::kind, 0, decltype(&::name)>::Hook)
+#define QVF_WRAPPER_FREES_SECOND(name, kind)                                                       \
+    reinterpret_cast<void*>(&Frees<k_##name, Kind::kind, 1, decltype(&::name)>::Hook)
+#define QVF_WRAPPER_OWN(name, kind) reinterpret_cast<void*>(&Hook_##name)
+#define QVF_WRAPPER(dll, name, failure, error, wrapper, kind) QVF_WRAPPER_##wrapper(name, kind),
+#define QVF_WRAPPER_COUNTED(dll, name) QVF_WRAPPER_OWN(name, _),
 #define QVF_WRAPPER_SOLID(dll, name) nullptr,
 void* const kWrappers[kImportCount] = {
     QVF_ALL(QVF_WRAPPER, QVF_WRAPPER_COUNTED, QVF_WRAPPER_SOLID)};

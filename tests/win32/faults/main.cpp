@@ -39,8 +39,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (qvfaults::Equal(argv[1], "child") && argc >= 3) {
-        int code = qvfaults::TimeChild(argc, argv);
-        return code != 97 ? code : qvfaults::FilesChild(argc, argv);
+        const qvfaults::FirstUse* uses[] = {&qvfaults::FirstConversion(), &qvfaults::FirstStart()};
+        for (const qvfaults::FirstUse* use : uses) {
+            if (qvfaults::Equal(argv[2], use->token)) {
+                return qvfaults::FirstUseChild(*use, argc, argv);
+            }
+        }
+        return 2;
     }
     if (qvfaults::Equal(argv[1], "imports")) {
         return qvfaults::CheckImports() ? 0 : 1;

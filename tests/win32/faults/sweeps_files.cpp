@@ -163,7 +163,7 @@ struct UncSweep {
 char gFirstOutput[64];
 bool gFirstConverted;
 
-void FirstConversion() {
+void RunFirstConversion() {
     memset(gFirstOutput, 'P', sizeof gFirstOutput);
     gFirstConverted =
         ConvertDOSFilenameToUNCFilename(kLocalPath, gFirstOutput, sizeof gFirstOutput);
@@ -202,8 +202,9 @@ void CheckFirstConversion(const FaultRun& r, Expect& expect) {
     expect.Own(Kind::Module, reinterpret_cast<uintptr_t>(GetModuleHandleA("mpr.dll")));
 }
 
-const FirstUse kFirstConversion = {"ConvertDOSFilenameToUNCFilename, the first of a process",
-                                   FirstConversion, CheckFirstConversion};
+const FirstUse kFirstConversion = {"unc-first-use",
+                                   "ConvertDOSFilenameToUNCFilename, the first of a process",
+                                   RunFirstConversion, CheckFirstConversion};
 
 } // namespace
 
@@ -219,7 +220,7 @@ void SweepFiles() {
     loadWithCallerSlot.callerSlot = true;
     Sweep("LoadDLLFunctions, three names, the second slot the caller's", loadWithCallerSlot);
 
-    SweepInChildren("unc-first-use", kFirstConversion.name);
+    SweepInChildren(kFirstConversion);
     UncSweep local;
     Sweep("ConvertDOSFilenameToUNCFilename, a local drive", local);
     UncSweep unc;
@@ -227,11 +228,8 @@ void SweepFiles() {
     Sweep("ConvertDOSFilenameToUNCFilename, a UNC path", unc);
 }
 
-int FilesChild(int argc, char** argv) {
-    if (Equal(argv[2], "unc-first-use")) {
-        return FirstUseChild(kFirstConversion, argc, argv);
-    }
-    return 97;
+const FirstUse& FirstConversion() {
+    return kFirstConversion;
 }
 
 } // namespace qvfaults

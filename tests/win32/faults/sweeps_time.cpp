@@ -32,7 +32,7 @@ alignas(Ticker) unsigned char gTickerStorage[sizeof(Ticker)];
 Ticker* gTicker;
 bool gStarted;
 
-void FirstStart() {
+void RunFirstStart() {
     gTicker = ::new (static_cast<void*>(gTickerStorage)) Ticker;
     gStarted = gTicker->StartRepeating(0.0);
 }
@@ -55,7 +55,8 @@ void CheckFirstStart(const FaultRun& r, Expect&) {
     gTicker->~Ticker();
 }
 
-const FirstUse kFirstStart = {"XPPeriodical::StartRepeating, the first of a process", FirstStart,
+const FirstUse kFirstStart = {"periodical-first-use",
+                              "XPPeriodical::StartRepeating, the first of a process", RunFirstStart,
                               CheckFirstStart};
 
 // ---- later --------------------------------------------------------------------------------------
@@ -103,16 +104,13 @@ struct RepeatSweep {
 } // namespace
 
 void SweepTime() {
-    SweepInChildren("periodical-first-use", kFirstStart.name);
+    SweepInChildren(kFirstStart);
     RepeatSweep repeat;
     Sweep("XPPeriodical::StartRepeating and StopRepeating, later", repeat);
 }
 
-int TimeChild(int argc, char** argv) {
-    if (Equal(argv[2], "periodical-first-use")) {
-        return FirstUseChild(kFirstStart, argc, argv);
-    }
-    return 97;
+const FirstUse& FirstStart() {
+    return kFirstStart;
 }
 
 } // namespace qvfaults
