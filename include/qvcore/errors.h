@@ -45,8 +45,9 @@ QV_API qv_long XPGetSysError(XPError error);
 
 // The system's message text for an error number, copied unchanged (its line end
 // included) and cut to 255 characters; "Windows Error #<n>" when the system has no
-// text for it. The result points into one static 256-character buffer that stays
-// valid, and unchanged, until the next call; the caller does not free it.
+// text for it (the empty text should the C runtime's formatter fail on that). The
+// result points into one static 256-character buffer that stays valid, and unchanged,
+// until the next call; the caller does not free it.
 //
 // Where the texts come from: on Windows, the system message table (FormatMessageA,
 // neutral language). The native build has no such table: its texts come from the

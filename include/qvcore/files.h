@@ -74,9 +74,9 @@ QV_API bool IsPathUNC(const char* path);
 //   - A path on a local drive gives "\\<this computer>\<X>$\<rest>", X the path's drive
 //     letter as written (a lowercase letter stays lowercase) and rest the text after its
 //     first backslash (empty without one: 'C:name' gives '\\HOST\C$\'). False if the
-//     computer name is not had, and false for a path that does not begin with a letter
-//     and a colon (a relative or empty path), which some providers also answer "not
-//     connected" for.
+//     computer name is not had or the runtime's formatter fails on the name, and false
+//     for a path that does not begin with a letter and a colon (a relative or empty
+//     path), which some providers also answer "not connected" for.
 //   - Any other answer of the provider (a bad path, a network error, a universal name
 //     too long for the 1152-byte working buffer) gives false.
 //   - When the working buffer cannot be allocated: false and last error 8.

@@ -78,9 +78,10 @@ private:
     struct Tick;
     friend class XPPeriodicalInitializer;
 
-    // Function-local statics, made on first use, the queue always before the holder,
-    // and destroyed at unload in the reverse order: the holder kills a running timer,
-    // then the queue deletes the periodicals still in it.
+    // Made on first use, guarded by a plain flag (no lock, no allocation), the queue
+    // always before the holder, and ended at unload in the reverse order, after the
+    // network provider is released: the holder kills a running timer, then the queue
+    // deletes the periodicals still in it.
     static XPList& RepeaterQueue();
     static XPPeriodicalInitializer& Helper();
 
@@ -88,7 +89,9 @@ private:
     // noted before anything else; a periodical whose timer reads strictly more than its
     // period plus its last-run time gets a second reading as its new last-run time and
     // then its DoPeriodicTask. Each is called at most once per pass; missed periods are
-    // not made up.
+    // not made up. A reading below the last-run time (the clock was set back, or a failed
+    // counter call made one reading come from the wall clock) becomes the last-run time,
+    // without a call: the schedule counts from then.
     //
     // A task may stop or delete its own periodical, and start others (they join at the
     // tail and may be reached by the same pass). When, after a task, the periodical noted

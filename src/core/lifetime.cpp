@@ -1,6 +1,7 @@
 #include "lifetime.h"
 
 #include "../files/network_provider.h"
+#include "../time/periodical_statics.h"
 
 #include "sys/kernel/system.h"
 
@@ -17,6 +18,7 @@ int LibraryEntry(void* instance, uint32_t reason, void* /*reserved*/) {
         return 1;
     case sys::kDllProcessDetach:
         files::ReleaseNetworkProvider();
+        time::EndPeriodicalStatics();
         return 0;
     default:
         return 0;

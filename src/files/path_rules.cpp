@@ -30,11 +30,15 @@ bool HasDriveLetter(const char* path) {
     return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
 }
 
-void FormatAdministrativeShareName(char* output, size_t size, const char* computer,
+bool FormatAdministrativeShareName(char* output, size_t size, const char* computer,
                                    const char* path) {
     const char* backslash = std::strchr(path, '\\');
     const char* rest = backslash != nullptr ? backslash + 1 : "";
-    std::snprintf(output, size, "\\\\%s\\%c$\\%s", computer, path[0], rest);
+    if (std::snprintf(output, size, "\\\\%s\\%c$\\%s", computer, path[0], rest) < 0) {
+        output[0] = '\0';
+        return false;
+    }
+    return true;
 }
 
 bool JoinPath(char* output, size_t size, const char* directory, const char* name) {

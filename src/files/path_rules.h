@@ -21,7 +21,8 @@ bool HasDriveLetter(const char* path);
 // The administrative-share name of a local path, "\\computer\X$\rest", into output (at
 // most size - 1 characters, terminated; size at least 1): X is the path's first
 // character as it stands, rest the text after its first backslash (empty without one).
-void FormatAdministrativeShareName(char* output, size_t size, const char* computer,
+// False, with the empty string, when the runtime's formatter fails.
+bool FormatAdministrativeShareName(char* output, size_t size, const char* computer,
                                    const char* path);
 
 // directory, a backslash unless it already ends in one, then name, into output; false

@@ -47,8 +47,7 @@ QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size
         char computer[qv::sys::kComputerNameBufferSize];
         uint32_t computerSize = sizeof computer;
         if (qv::sys::GetComputerNameA(computer, &computerSize)) {
-            qv::files::FormatAdministrativeShareName(output, size, computer, path);
-            converted = true;
+            converted = qv::files::FormatAdministrativeShareName(output, size, computer, path);
         }
     }
     FreeMemory(answer);

@@ -1,15 +1,55 @@
 #include <qvcore/periodicals.h>
 
+#include "periodical_statics.h"
+
 #include "sys/sys.h"
 
 #include <cstddef>
+#include <new>
 
 namespace qv::time {
 namespace {
 
 constexpr uint32_t kTickMs = 15;
 
+// An object made on its first use and ended by the library's unload step. A plain flag
+// guards it: the first use takes no lock and registers nothing with the runtime, so no
+// allocation and no call of the platform or the runtime stands in its way. The host
+// calls from one thread. Constant-initialised: no constructor runs at load.
+template <typename T>
+class MadeOnFirstUse {
+public:
+    T& Get() {
+        if (!mMade) {
+            ::new (static_cast<void*>(mStorage)) T;
+            mMade = true;
+        }
+        return *std::launder(reinterpret_cast<T*>(mStorage));
+    }
+    void End() {
+        if (mMade) {
+            Get().~T();
+            mMade = false;
+        }
+    }
+
+private:
+    alignas(T) unsigned char mStorage[sizeof(T)];
+    bool mMade;
+};
+
+MadeOnFirstUse<XPList> gRepeaterQueue;
+MadeOnFirstUse<XPPeriodicalInitializer> gHelper;
+
 } // namespace
+
+void EndPeriodicalStatics() {
+    // The reverse of their making, the queue always being made first: the holder kills a
+    // running timer, then the queue deletes the periodicals still in it.
+    gHelper.End();
+    gRepeaterQueue.End();
+}
+
 } // namespace qv::time
 
 struct XPPeriodical::Tick {
@@ -102,16 +142,14 @@ void XPPeriodical::StopRepeating() {
 }
 
 XPList& XPPeriodical::RepeaterQueue() {
-    static XPList queue;
-    return queue;
+    return qv::time::gRepeaterQueue.Get();
 }
 
 XPPeriodicalInitializer& XPPeriodical::Helper() {
-    // The queue must be made first so that it is destroyed last: the holder's end kills
-    // the timer before the queue deletes what it holds.
+    // The queue must be made first so that it is ended last: the holder's end kills the
+    // timer before the queue deletes what it holds.
     RepeaterQueue();
-    static XPPeriodicalInitializer helper;
-    return helper;
+    return qv::time::gHelper.Get();
 }
 
 void XPPeriodical::DevoteTimeToPeriodicals() {
@@ -120,7 +158,13 @@ void XPPeriodical::DevoteTimeToPeriodicals() {
     while (current != nullptr) {
         XPNode* next = current->GetNext();
         auto* periodical = static_cast<XPPeriodical*>(current);
-        if (periodical->mTimer.GetTime() > periodical->mPeriod + periodical->mLastTime) {
+        const double reading = periodical->mTimer.GetTime();
+        if (reading < periodical->mLastTime) {
+            // The clock went back: set back, or one reading came from the other source
+            // after a failed counter call. A schedule counted from the later time would
+            // wait for it, for centuries at worst; it counts from now instead.
+            periodical->mLastTime = reading;
+        } else if (reading > periodical->mPeriod + periodical->mLastTime) {
             periodical->mLastTime = periodical->mTimer.GetTime();
             periodical->DoPeriodicTask();
             // The task may have stopped, moved or deleted the next periodical. Its address

@@ -1,11 +1,8 @@
 // The native shared library's load and unload hooks, in place of the Windows entry
 // point.
 //
-// On dlclose the ELF destructor runs before the runtime destroys the library's
-// function-local statics (they are finalized through __cxa_finalize afterwards), which
-// keeps the unload order of the Windows build: provider first, statics after. At
-// process exit glibc runs the statics' destructors before ELF destructors; the
-// native library is a test vehicle, and its tests unload it with dlclose.
+// The detach step releases the provider and then ends the periodicals' shared state, on
+// dlclose and at process exit alike, as on Windows.
 #include "../../core/lifetime.h"
 
 #include "sys/kernel/system.h"
