@@ -131,7 +131,10 @@ def image(llvm_bin, dll, pdb, source_dir):
     sources = []
     for root, _, found in os.walk(os.path.join(source_dir, "src")):
         rel = os.path.relpath(root, source_dir)
+        # Not part of this DLL: the native build's hooks, the MinGW flavour's runtime
+        # pieces, and the runtime layer's form for programs.
         if rel.startswith(os.path.join("src", "platform", "native")) or \
+                rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
                 rel.startswith(os.path.join("src", "platform", "win32", "msvc", "program")):
             continue
         sources += [os.path.join(root, f) for f in found if f.endswith(".cpp")]

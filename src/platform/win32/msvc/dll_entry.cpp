@@ -18,8 +18,8 @@ extern "C" BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVO
     }
     BOOL result = DllMain(instance, reason, reserved);
     if (reason == DLL_PROCESS_DETACH) {
-        // Statics after DllMain's detach step, the last made first: so the library
-        // releases its network provider before the periodicals' statics end.
+        // Whatever the compiler registered for destruction, after DllMain's detach step
+        // (which ends the library's own shared state) and the last registered first.
         qv::msvc::RunExitTable();
     }
     return result;
