@@ -43,7 +43,7 @@ HWND CreateWindow(const WindowSpec& spec) {
     HWND handle =
         s.windows.Add<HWND>({nullptr, spec.processId, spec.parent, spec.enabled, spec.enabled,
                              spec.rect, spec.client, spec.clientOrigin, spec.text, spec.style,
-                             spec.id, 0, spec.owner, spec.className, spec.visible});
+                             spec.id, 0, spec.owner, spec.className, spec.visible, spec.mirrored});
     s.windows.Find(handle)->handle = handle;
     if (spec.parent == nullptr) {
         s.zOrder.insert(s.zOrder.begin(), handle);
@@ -162,7 +162,8 @@ bool ClientToScreen(HWND window, Point* point) {
     if (sim::ShouldFail(sim::Op::ClientToScreen) || w == nullptr) {
         return false;
     }
-    point->x += w->clientOrigin.x;
+    point->x = w->mirrored ? w->clientOrigin.x + (w->client.right - w->client.left) - point->x
+                           : w->clientOrigin.x + point->x;
     point->y += w->clientOrigin.y;
     return true;
 }

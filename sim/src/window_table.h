@@ -26,6 +26,7 @@ struct SimWindow {
     HWND owner;
     std::string className;
     bool visible;
+    bool mirrored;
 };
 
 // A live window, or null for a handle that names none.

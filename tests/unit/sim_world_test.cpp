@@ -216,4 +216,28 @@ TEST(SimulatedDialogManager, ReadsWhatTheReaderReadsAndRefusesTheRest) {
     EXPECT_EQ(sim::Outstanding()[Resource::Windows], 0);
 }
 
+// A mirrored window's client x runs leftward from the client area's right edge.
+TEST(SimulatedWindows, AMirroredWindowConvertsClientPointsFromItsRightEdge) {
+    sim::WindowSpec spec;
+    spec.client = {0, 0, 300, 200};
+    spec.clientOrigin = {100, 50};
+    const HWND plain = sim::CreateWindow(spec);
+    spec.mirrored = true;
+    const HWND mirrored = sim::CreateWindow(spec);
+    struct Case {
+        HWND window;
+        sys::Point client, screen;
+    } cases[] = {
+        {plain, {0, 0}, {100, 50}},     {plain, {300, 200}, {400, 250}},
+        {mirrored, {0, 0}, {400, 50}},  {mirrored, {300, 200}, {100, 250}},
+        {mirrored, {10, 5}, {390, 55}},
+    };
+    for (const Case& c : cases) {
+        sys::Point p = c.client;
+        ASSERT_TRUE(sys::ClientToScreen(c.window, &p));
+        EXPECT_EQ(p.x, c.screen.x) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(p.y, c.screen.y) << c.client.x << "," << c.client.y;
+    }
+}
+
 } // namespace

@@ -254,6 +254,10 @@ struct WindowSpec {
     HWND owner = nullptr; // a top-level window's owner
     std::string className;
     bool visible = true;
+    // A right-to-left layout (WS_EX_LAYOUTRTL): client x counts leftward from the client
+    // area's right edge, so ClientToScreen of client x gives clientOrigin.x + the client
+    // width - x, and the client's top-left corner converts to the screen's right edge.
+    bool mirrored = false;
 };
 
 // A new window, on top of the others (EnumWindows meets it first).
