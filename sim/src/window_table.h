@@ -27,6 +27,7 @@ struct SimWindow {
     std::string className;
     bool visible;
     bool mirrored;
+    sys::HFONT font;
 };
 
 // A live window, or null for a handle that names none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 // Found by argument-dependent lookup, as GoogleTest needs them.
@@ -20,6 +21,7 @@ std::ostream& operator<<(std::ostream& os, const Placement& p) {
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using qv::dialogs::ButtonPlacement;
 using qv::dialogs::DialogLayout;
 using qv::dialogs::LayoutDialog;
@@ -151,6 +153,44 @@ TEST(MeasureDialogText, LinesAndEmptyLines) {
         EXPECT_EQ(h, c.height) << c.text;
     }
     EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0) << "every context released";
+}
+
+// The dialog's controls draw in its font: a window with a font measures in it, one
+// without in the context's own font, and the context goes back with its own font.
+TEST(MeasureDialogText, InTheWindowsFontWhenItHasOne) {
+    sim::SetFontMetrics("MS Sans Serif", 8, 5, 13);
+    sim::SetFontTextExtent("ms sans serif", 8, " ", 3, 13);
+    sim::SetTextExtent(" ", 4, 16);
+    sys::HFONT font = sim::MakeFont("MS Sans Serif", 8);
+    sim::WindowSpec spec;
+    spec.font = font;
+    HWND withFont = sim::CreateWindow(spec);
+    HWND withoutFont = sim::CreateWindow({});
+    struct Case {
+        const char* name;
+        HWND window;
+        std::optional<sim::Op> fault;
+        int32_t width, height;
+    } cases[] = {
+        {"the window's font", withFont, std::nullopt, 15, 26},
+        {"no font: the context's own", withoutFont, std::nullopt, 21, 32},
+        {"the font not to be had", withFont, sim::Op::SendMessageA, 21, 32},
+        {"the font not to be selected", withFont, sim::Op::SelectObject, 21, 32},
+    };
+    for (const Case& c : cases) {
+        if (c.fault) {
+            sim::FailCall(*c.fault);
+        }
+        int32_t w = -1;
+        int32_t h = -1;
+        ASSERT_TRUE(qv::dialogs::MeasureDialogText(c.window, "abc\n", &w, &h)) << c.name;
+        EXPECT_EQ(w, c.width) << c.name;
+        EXPECT_EQ(h, c.height) << c.name;
+        EXPECT_TRUE(sim::UnfiredFaults().empty()) << c.name;
+        EXPECT_EQ(sim::DcsLeftWithForeignFont(), 0) << c.name << ": released with its own font";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0) << c.name;
+    }
+    EXPECT_TRUE(sys::DeleteObject(font)) << "selected into no live context";
 }
 
 TEST(MeasureDialogText, FailsWithoutADeviceContext) {

@@ -95,6 +95,9 @@ bool SetWindowTextA(HWND window, const char* text) {
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags) {
     return ::SetWindowPos(window, insertAfter, x, y, cx, cy, flags) != 0;
 }
+intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return ::SendMessageA(window, message, wParam, lParam);
+}
 
 HDC GetDC(HWND window) {
     return ::GetDC(window);
