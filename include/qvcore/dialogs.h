@@ -129,7 +129,8 @@ extern "C" {
 //
 // The dialog sizes itself to its text, measured in the font its controls draw with (the
 // dialog's own, which follows the display's resolution), and is centred on the screen.
-// It runs a modal
+// A dialog whose text and buttons need less than the smallest window with a caption the
+// platform makes (SM_CXMIN x SM_CYMIN) is laid out at that size. It runs a modal
 // loop on the calling thread, so the host's timers and periodicals go on running and may
 // open a further message dialog (which then disables this one until it ends).
 //

@@ -12,10 +12,8 @@ struct WindowState {
     HandleTable<SimWindow, HandleKind::Window> windows; // in creation order
     std::vector<HWND> zOrder;                           // top-level windows, topmost first
     std::map<int, int> metrics = {
-        {sys::kSmCxIcon, 32},
-        {sys::kSmCyIcon, 32},
-        {sys::kSmCxFullScreen, 1280},
-        {sys::kSmCyFullScreen, 1035},
+        {sys::kSmCxIcon, 32},         {sys::kSmCyIcon, 32}, {sys::kSmCxFullScreen, 1280},
+        {sys::kSmCyFullScreen, 1035}, {sys::kSmCxMin, 112}, {sys::kSmCyMin, 27},
     };
     HandleTable<SimDc, HandleKind::DeviceContext> dcs;
 };

@@ -76,6 +76,8 @@ bool LayOutSimpleDialog(const SimpleDialogState& s, HWND dialog) {
     }
     in.screenW = sys::GetSystemMetrics(sys::kSmCxFullScreen);
     in.screenH = sys::GetSystemMetrics(sys::kSmCyFullScreen);
+    in.minW = sys::GetSystemMetrics(sys::kSmCxMin);
+    in.minH = sys::GetSystemMetrics(sys::kSmCyMin);
 
     sys::Rect window{0, 0, 0, 0};
     sys::Rect client{0, 0, 0, 0};

@@ -538,6 +538,14 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
          {{410, 294, 204, 116, kDialogMove},
           {9, 5, 180, 32, kControlMove},
           {86, 59, 25, 26, kControlMove}}},
+        // Narrower than the smallest window with a caption (112 wide): laid out at that width.
+        {"narrower than the smallest window",
+         "Note\bHi\b*OK",
+         0,
+         {{"Hi", 20}, {"OK", 16}},
+         {{456, 302, 112, 100, kDialogMove},
+          {9, 5, 88, 16, kControlMove},
+          {40, 43, 25, 26, kControlMove}}},
     };
     for (const Case& c : cases) {
         sim::Reset();

@@ -373,11 +373,10 @@ TEST(SimpleDialogWin32, EveryShapeLaidOutToWhatThePlatformMeasures) {
     }
 }
 
-// Known fault: a dialog that the layout makes narrower than the platform lets a window
-// with a caption be (SM_CXMIN) is widened by the platform after the layout has centred
-// the width it asked for, so the dialog and its buttons sit off centre by the difference.
-// Enable once the layout allows for the platform's minimum size.
-TEST(SimpleDialogWin32, DISABLED_ANarrowDialogCentredAsWell) {
+// A dialog whose text and button need less than the platform lets a window with a
+// caption be (SM_CXMIN): the platform would widen it after the layout centred the width
+// it asked for, leaving the dialog and its button off centre.
+TEST(SimpleDialogWin32, ANarrowDialogCentredAsWell) {
     ShowAndCheck({SimpleDialogIconNone, "Shape\bA message\nover two lines\bOK", {"OK"}});
 }
 

@@ -271,6 +271,9 @@ HWND CreateWindow(const WindowSpec& spec);
 // Ends a window (and its children): IsWindow is then false for it.
 void DestroyWindow(HWND window);
 
+// GetSystemMetrics: by default what Wine gives at 96 dots per inch (icons 32 × 32, the
+// full-screen client area 1280 × 1035, the smallest captioned window 112 × 27); 0 for
+// every other index.
 void SetSystemMetric(int index, int value);
 
 // What a window is now, read without a call of the library's (false, "" and an empty

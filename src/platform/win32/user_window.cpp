@@ -30,7 +30,8 @@ static_assert(qv::sys::kGwlpUserData == GWLP_USERDATA && qv::sys::kGwlStyle == G
               "window data indices");
 static_assert(qv::sys::kSmCxIcon == SM_CXICON && qv::sys::kSmCyIcon == SM_CYICON &&
                   qv::sys::kSmCxFullScreen == SM_CXFULLSCREEN &&
-                  qv::sys::kSmCyFullScreen == SM_CYFULLSCREEN,
+                  qv::sys::kSmCyFullScreen == SM_CYFULLSCREEN && qv::sys::kSmCxMin == SM_CXMIN &&
+                  qv::sys::kSmCyMin == SM_CYMIN,
               "system metrics");
 
 namespace qv::sys {

@@ -48,6 +48,8 @@ enum : int {
     kSmCyIcon = 12,
     kSmCxFullScreen = 16,
     kSmCyFullScreen = 17,
+    kSmCxMin = 28,
+    kSmCyMin = 29,
 };
 
 // ---- enumeration and enabling ---------------------------------------------------------
