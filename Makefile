@@ -2,7 +2,8 @@
 # Both first check (and, as root, install) the Debian packages they need.
 
 .PHONY: all demo test deps native asan windows windows-msvc fuzzers fuzz test-native test-asan \
-        test-windows test-windows-msvc test-valgrind test-fuzz bench bench-smoke clean
+        test-windows test-windows-dpi144 test-windows-msvc test-valgrind test-fuzz bench \
+        bench-smoke clean
 
 all: native
 
@@ -35,6 +36,13 @@ test-asan: asan
 test-windows: windows
 	@tools/wine-session build/windows ctest --preset windows
 
+# The dialog tests once more at 144 dots per inch (150 %), in a Wine prefix of that
+# resolution (build/windows/wineprefix-dpi144): the dialog's font grows with the
+# resolution, the system font barely does. They check that they run at the one asked.
+test-windows-dpi144: windows
+	@QV_WINE_DPI=144 tools/wine-session build/windows ctest --preset windows --no-tests=error \
+	    -R '^(SimpleDialogWin32|DialogTemplateWin32)\.'
+
 # After the MinGW flavour, whose C++ names it compares with its own.
 test-windows-msvc: windows-msvc
 	@tools/wine-session build/windows-msvc ctest --preset windows-msvc
@@ -62,7 +70,8 @@ fuzz: fuzzers
 test-fuzz: fuzzers
 	@fuzz/run build/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
 
-test: test-native test-asan test-windows test-windows-msvc test-valgrind test-fuzz bench-smoke
+test: test-native test-asan test-windows test-windows-dpi144 test-windows-msvc test-valgrind \
+      test-fuzz bench-smoke
 
 # Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
 # `make bench-smoke` runs every benchmark program once, briefly, for faults only.

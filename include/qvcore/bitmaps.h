@@ -54,11 +54,13 @@ QV_API unsigned short DestroyDIB(HGLOBAL dib);
 
 // Captures what the screen shows of the window into a new DIB that the caller owns:
 // mode 1 (CaptureWindowRect) the whole window with its frame (its window rectangle),
-// mode 2 (CaptureClientArea) its client area; parts outside the display are cut off. The DIB is
-// BI_RGB, bottom-up, with one plane, and the bit count follows the display: 1 bit per pixel or less
-// gives 1, up to 4 gives 4, up to 8 gives 8 (with the system palette as its colour table), more
-// gives
-// 24. Null, with nothing left behind, when: the window is null or names no window; the
+// mode 2 (CaptureClientArea) its client area: the screen rectangle spanned by its two
+// corners converted to screen coordinates, whatever their order, so that a mirrored
+// window's (WS_EX_LAYOUTRTL, whose client origin is at its right edge) is captured as the
+// screen shows it. Parts outside the display are cut off. The DIB is BI_RGB, bottom-up,
+// with one plane, and the bit count follows the display: 1 bit per pixel or less gives 1,
+// up to 4 gives 4, up to 8 gives 8 (with the system palette as its colour table), more
+// gives 24. Null, with nothing left behind, when: the window is null or names no window; the
 // mode is neither 1 nor 2; the rectangle is empty or lies wholly outside the display;
 // any platform call the capture needs fails (the copy of the screen's pixels included).
 // A display without a palette (true colour) is captured with the default palette.

@@ -127,7 +127,10 @@ extern "C" {
 // question, 0x30 exclamation, 0x40 asterisk, anything else none; other bits are ignored. `owner`
 // may be null. The caller's format and arguments stay the caller's.
 //
-// The dialog sizes itself to its text and is centred on the screen. It runs a modal
+// The dialog sizes itself to its text, measured in the font its controls draw with (the
+// dialog's own, which follows the display's resolution), and is centred on the screen.
+// A dialog whose text and buttons need less than the smallest window with a caption the
+// platform makes (SM_CXMIN x SM_CYMIN) is laid out at that size. It runs a modal
 // loop on the calling thread, so the host's timers and periodicals go on running and may
 // open a further message dialog (which then disables this one until it ends).
 //

@@ -1,5 +1,5 @@
 // Only the simulation: window enabling and enumeration, the active window, system
-// icons, window texts and positions, dialog units, text extents and the formatter.
+// icons, window texts and positions, dialog units and the formatter.
 #include "dialogs_state.h"
 #include "handle_table.h"
 
@@ -45,13 +45,6 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(q);
 }
 
-void SetTextMetrics(int charWidth, int lineHeight) {
-    Dialogs().charWidth = charWidth;
-    Dialogs().lineHeight = lineHeight;
-}
-void SetTextExtent(const std::string& text, int cx, int cy) {
-    Dialogs().extents[text] = {cx, cy};
-}
 void SetDialogBaseUnits(int baseX, int baseY) {
     Dialogs().baseX = baseX;
     Dialogs().baseY = baseY;
@@ -334,21 +327,6 @@ bool MapDialogRect(HWND dialog, Rect* rect) {
     rect->right = sim::MulDiv(rect->right, s.baseX, 4);
     rect->top = sim::MulDiv(rect->top, s.baseY, 8);
     rect->bottom = sim::MulDiv(rect->bottom, s.baseY, 8);
-    return true;
-}
-
-bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size) {
-    sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail(sim::Op::GetTextExtentPointA) || sim::FindDc(dc) == nullptr || length < 0) {
-        return false;
-    }
-    std::string line(text, static_cast<size_t>(length));
-    auto it = s.extents.find(line);
-    if (it != s.extents.end()) {
-        *size = it->second;
-    } else {
-        *size = {s.charWidth * length, s.lineHeight};
-    }
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Only the simulation: the dialog manager. It reads an in-memory template (with the
 // reader the tests share), creates the dialog and its controls in the window table, sends the
-// procedure WM_SETFONT, WM_INITDIALOG and WM_SHOWWINDOW, plays the test's script and
-// returns what EndDialog was given.
+// procedure WM_SETFONT (with DS_SETFONT), WM_INITDIALOG and WM_SHOWWINDOW, plays the test's
+// script and returns what EndDialog was given.
 #include "dialogs_state.h"
 
 #include <qvsim/dialog_template.h>
@@ -11,8 +11,6 @@
 namespace qv::sim {
 
 namespace {
-
-constexpr uintptr_t kDialogFont = BaseOf(HandleKind::Font) + 0x10;
 
 // ---- the template ---------------------------------------------------------------------
 
@@ -115,6 +113,10 @@ void Destroy(HWND dialog) {
         Dialogs().icons.erase(child->handle);
     }
     DestroyWindow(dialog);
+    if (d->font != nullptr) {
+        sys::DeleteObject(d->font);
+        d->font = nullptr;
+    }
 }
 
 void Ignore(HWND dialog, const std::string& what) {
@@ -225,6 +227,7 @@ HWND CreateControl(HWND dialog, const TemplateItem& item) {
     spec.id = item.id;
     spec.className = item.className;
     spec.visible = (item.style & sys::kWsVisible) != 0;
+    spec.font = FindWindow(dialog)->font; // the dialog's, as WM_SETFONT gives every control
     return CreateWindow(spec);
 }
 
@@ -316,7 +319,12 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
     HWND dialog = sim::CreateDialogWindow(t, owner);
     s.runs[run].window = dialog;
     s.running[dialog] = {proc, run, false, false, 0, ownerDisabled};
-    sim::SendToDialog(dialog, kWmSetFont, sim::kDialogFont, 0);
+    if ((t.style & kDsSetFont) != 0) {
+        HFONT font = sim::MakeFont(t.font, t.pointSize);
+        s.running[dialog].font = font;
+        sim::FindWindow(dialog)->font = font;
+        sim::SendToDialog(dialog, kWmSetFont, reinterpret_cast<uintptr_t>(font), 0);
+    }
     for (const sim::TemplateItem& item : t.items) {
         if (sim::ShouldFail(sim::Op::CreateWindowExA)) {
             sim::Destroy(dialog);

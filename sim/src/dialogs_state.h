@@ -16,11 +16,10 @@ struct RunningDialog {
     bool destroyed = false;
     intptr_t result = 0;
     bool ownerDisabled = false; // the manager disabled the owner and enables it at the end
+    sys::HFONT font = nullptr;  // made for a template with DS_SETFONT, deleted with the dialog
 };
 
 struct DialogsState {
-    int charWidth = 7, lineHeight = 16;
-    std::map<std::string, sys::TextExtent> extents;
     int baseX = 6, baseY = 13;
     int frameW = 6, frameH = 25;
     std::vector<EnableWindowCall> enableCalls;

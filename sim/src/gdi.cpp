@@ -1,17 +1,20 @@
-// Only the simulation: the display and its pixels, bitmaps, palettes, what device
-// contexts have selected, and the GDI operations of window capture.
+// Only the simulation: the display and its pixels, bitmaps, palettes, fonts and their
+// text metrics, what device contexts have selected, and the GDI operations of window
+// capture and of measuring text.
 #include "handle_table.h"
 #include "window_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace qv::sim {
 
 namespace {
 
-enum class ObjectKind { Bitmap, Palette };
+enum class ObjectKind { Bitmap, Palette, Font };
 
 struct GdiObject {
     ObjectKind kind;
@@ -24,6 +27,9 @@ struct GdiObject {
     sys::HDC selectedIn = nullptr;
     // Palettes.
     std::vector<sys::PaletteEntry> entries;
+    // Fonts: what their metrics are looked up by.
+    std::string face;
+    int pointSize = 0;
 };
 
 GdiObject MakeObject(ObjectKind kind, bool stock) {
@@ -36,7 +42,26 @@ GdiObject MakeObject(ObjectKind kind, bool stock) {
 struct DcSelection {
     sys::HGDIOBJ bitmap; // memory contexts only
     sys::HPALETTE palette;
+    sys::HGDIOBJ font;
 };
+
+// How a font measures: a text given an extent measures as that, any other charWidth per
+// byte by lineHeight.
+struct TextMetrics {
+    int charWidth;
+    int lineHeight;
+    std::map<std::string, sys::TextExtent> extents;
+};
+
+// Fonts other than the system font, by typeface (without regard to case) and point size.
+using FontKey = std::pair<std::string, int>;
+FontKey KeyOf(const std::string& face, int pointSize) {
+    std::string lower = face;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return {lower, pointSize};
+}
 
 const std::vector<sys::PaletteEntry>& StaticColours() {
     static const std::vector<sys::PaletteEntry> colours = {
@@ -62,6 +87,9 @@ struct GdiState {
         bitmap.width = bitmap.height = bitmap.bitsPerPixel = 1;
         bitmap.pixels.assign(1, 0);
         defaultBitmap = objects.Add<sys::HBITMAP>(std::move(bitmap));
+        GdiObject font = MakeObject(ObjectKind::Font, true);
+        font.face = "System";
+        systemFont = objects.Add<sys::HGDIOBJ>(std::move(font));
     }
 
     DisplaySpec display;
@@ -71,8 +99,14 @@ struct GdiState {
     HandleTable<GdiObject, HandleKind::GdiObject> objects;
     sys::HPALETTE defaultPalette; // the stock objects, made first
     sys::HBITMAP defaultBitmap;
+    sys::HGDIOBJ systemFont; // every context's own font
     std::map<sys::HDC, DcSelection> selections;
+    TextMetrics systemMetrics{7, 16, {}};
+    std::map<FontKey, TextMetrics> fontMetrics;
 };
+
+constexpr int kFontCharWidth = 6;
+constexpr int kFontLineHeight = 13;
 
 constexpr long kMaxBitmapPixels = 1L << 26;
 
@@ -94,6 +128,29 @@ GdiObject* FindPalette(const void* handle) {
     return o != nullptr && o->kind == ObjectKind::Palette ? o : nullptr;
 }
 
+GdiObject* FindFont(const void* handle) {
+    GdiObject* o = FindObject(handle);
+    return o != nullptr && o->kind == ObjectKind::Font ? o : nullptr;
+}
+
+TextMetrics& MetricsOf(const GdiObject& font) {
+    if (font.stock) {
+        return State().systemMetrics;
+    }
+    return State()
+        .fontMetrics
+        .try_emplace(KeyOf(font.face, font.pointSize),
+                     TextMetrics{kFontCharWidth, kFontLineHeight, {}})
+        .first->second;
+}
+
+TextMetrics& MetricsOf(const std::string& face, int pointSize) {
+    GdiObject font = MakeObject(ObjectKind::Font, false);
+    font.face = face;
+    font.pointSize = pointSize;
+    return MetricsOf(font);
+}
+
 sys::HGDIOBJ NewObject(GdiObject object) {
     return State().objects.Add<sys::HGDIOBJ>(std::move(object));
 }
@@ -107,7 +164,10 @@ DcSelection& SelectionOf(sys::HDC dc) {
     auto& selections = State().selections;
     auto it = selections.find(dc);
     if (it == selections.end()) {
-        it = selections.emplace(dc, DcSelection{State().defaultBitmap, DefaultPalette()}).first;
+        it = selections
+                 .emplace(dc,
+                          DcSelection{State().defaultBitmap, DefaultPalette(), State().systemFont})
+                 .first;
     }
     return it->second;
 }
@@ -135,7 +195,8 @@ void ForgetSelections(sys::HDC dc) {
 
 bool SelectedInLiveDc(const void* object) {
     for (auto& [dc, selection] : State().selections) {
-        if (FindDc(dc) != nullptr && (selection.bitmap == object || selection.palette == object)) {
+        if (FindDc(dc) != nullptr && (selection.bitmap == object || selection.palette == object ||
+                                      selection.font == object)) {
             return true;
         }
     }
@@ -254,6 +315,40 @@ long DcsLeftWithForeignPalette() {
     return count;
 }
 
+void SetTextMetrics(int charWidth, int lineHeight) {
+    State().systemMetrics.charWidth = charWidth;
+    State().systemMetrics.lineHeight = lineHeight;
+}
+void SetTextExtent(const std::string& text, int cx, int cy) {
+    State().systemMetrics.extents[text] = {cx, cy};
+}
+void SetFontMetrics(const std::string& face, int pointSize, int charWidth, int lineHeight) {
+    TextMetrics& m = MetricsOf(face, pointSize);
+    m.charWidth = charWidth;
+    m.lineHeight = lineHeight;
+}
+void SetFontTextExtent(const std::string& face, int pointSize, const std::string& text, int cx,
+                       int cy) {
+    MetricsOf(face, pointSize).extents[text] = {cx, cy};
+}
+
+sys::HFONT MakeFont(const std::string& face, int pointSize) {
+    GdiObject font = MakeObject(ObjectKind::Font, false);
+    font.face = face;
+    font.pointSize = pointSize;
+    return static_cast<sys::HFONT>(NewObject(std::move(font)));
+}
+
+long DcsLeftWithForeignFont() {
+    long count = 0;
+    for (auto& [dc, selection] : State().selections) {
+        if (FindDc(dc) == nullptr && selection.font != State().systemFont) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace qv::sim
 
 namespace qv::sys {
@@ -339,10 +434,21 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     sim::SimDc* d = FindDc(dc);
-    GdiObject* bitmap = sim::FindBitmap(object);
-    if ((bitmap == nullptr || !bitmap->stock) && sim::ShouldFail(sim::Op::SelectObject)) {
+    GdiObject* o = sim::FindObject(object);
+    // Putting a stock object back needs nothing of the platform and does not fail.
+    if ((o == nullptr || !o->stock) && sim::ShouldFail(sim::Op::SelectObject)) {
         return nullptr;
     }
+    if (o != nullptr && o->kind == ObjectKind::Font) {
+        if (d == nullptr) {
+            return nullptr;
+        }
+        sim::DcSelection& selection = sim::SelectionOf(dc);
+        HGDIOBJ previous = selection.font;
+        selection.font = object;
+        return previous;
+    }
+    GdiObject* bitmap = sim::FindBitmap(object);
     if (d == nullptr || d->kind != DcKind::Memory || bitmap == nullptr) {
         return nullptr;
     }
@@ -526,6 +632,23 @@ uint32_t RealizePalette(HDC dc) {
     }
     const GdiObject* p = sim::FindPalette(sim::SelectionOf(dc).palette);
     return p != nullptr ? static_cast<uint32_t>(p->entries.size()) : 0;
+}
+
+bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size) {
+    if (sim::ShouldFail(sim::Op::GetTextExtentPointA) || FindDc(dc) == nullptr || length < 0) {
+        return false;
+    }
+    const GdiObject* font = sim::FindFont(sim::SelectionOf(dc).font);
+    const sim::TextMetrics& m =
+        font != nullptr ? sim::MetricsOf(*font) : sim::State().systemMetrics;
+    std::string line(text, static_cast<size_t>(length));
+    auto it = m.extents.find(line);
+    if (it != m.extents.end()) {
+        *size = it->second;
+    } else {
+        *size = {m.charWidth * length, m.lineHeight};
+    }
+    return true;
 }
 
 } // namespace qv::sys

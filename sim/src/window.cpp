@@ -12,10 +12,8 @@ struct WindowState {
     HandleTable<SimWindow, HandleKind::Window> windows; // in creation order
     std::vector<HWND> zOrder;                           // top-level windows, topmost first
     std::map<int, int> metrics = {
-        {sys::kSmCxIcon, 32},
-        {sys::kSmCyIcon, 32},
-        {sys::kSmCxFullScreen, 1280},
-        {sys::kSmCyFullScreen, 1035},
+        {sys::kSmCxIcon, 32},         {sys::kSmCyIcon, 32}, {sys::kSmCxFullScreen, 1280},
+        {sys::kSmCyFullScreen, 1035}, {sys::kSmCxMin, 112}, {sys::kSmCyMin, 27},
     };
     HandleTable<SimDc, HandleKind::DeviceContext> dcs;
 };
@@ -40,10 +38,10 @@ const StateArea<WindowState> gArea("windows", &CountWindows);
 
 HWND CreateWindow(const WindowSpec& spec) {
     WindowState& s = State();
-    HWND handle =
-        s.windows.Add<HWND>({nullptr, spec.processId, spec.parent, spec.enabled, spec.enabled,
-                             spec.rect, spec.client, spec.clientOrigin, spec.text, spec.style,
-                             spec.id, 0, spec.owner, spec.className, spec.visible});
+    HWND handle = s.windows.Add<HWND>({nullptr, spec.processId, spec.parent, spec.enabled,
+                                       spec.enabled, spec.rect, spec.client, spec.clientOrigin,
+                                       spec.text, spec.style, spec.id, 0, spec.owner,
+                                       spec.className, spec.visible, spec.mirrored, spec.font});
     s.windows.Find(handle)->handle = handle;
     if (spec.parent == nullptr) {
         s.zOrder.insert(s.zOrder.begin(), handle);
@@ -162,9 +160,27 @@ bool ClientToScreen(HWND window, Point* point) {
     if (sim::ShouldFail(sim::Op::ClientToScreen) || w == nullptr) {
         return false;
     }
-    point->x += w->clientOrigin.x;
+    point->x = w->mirrored ? w->clientOrigin.x + (w->client.right - w->client.left) - point->x
+                           : w->clientOrigin.x + point->x;
     point->y += w->clientOrigin.y;
     return true;
+}
+
+intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    sim::SimWindow* w = sim::FindWindow(window);
+    if (sim::ShouldFail(sim::Op::SendMessageA) || w == nullptr) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return 0;
+    }
+    switch (message) {
+    case kWmGetFont:
+        return reinterpret_cast<intptr_t>(w->font);
+    case kWmSetFont:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 int GetSystemMetrics(int index) {

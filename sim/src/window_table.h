@@ -26,6 +26,8 @@ struct SimWindow {
     HWND owner;
     std::string className;
     bool visible;
+    bool mirrored;
+    sys::HFONT font;
 };
 
 // A live window, or null for a handle that names none.

@@ -220,7 +220,7 @@ QV_API HGLOBAL CopyWindowToDIB(HWND window, unsigned short mode) {
         if (!sys::ClientToScreen(window, &topLeft) || !sys::ClientToScreen(window, &bottomRight)) {
             return nullptr;
         }
-        rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        rect = bitmaps::RectFromCorners(topLeft, bottomRight);
     } else {
         return nullptr;
     }

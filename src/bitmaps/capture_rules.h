@@ -10,6 +10,14 @@ namespace qv::bitmaps {
 
 using sys::Rect;
 
+// The rectangle spanned by two corners, whatever their order. A mirrored window
+// (right-to-left layout) has its client origin at the right edge, so its client corners
+// convert to screen points with left and right swapped.
+constexpr Rect RectFromCorners(const sys::Point& a, const sys::Point& b) {
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
+            a.y < b.y ? b.y : a.y};
+}
+
 // True when the rectangle has no area: right not beyond left, or bottom not below top.
 constexpr bool RectIsEmpty(const Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;

@@ -1,6 +1,5 @@
 // The message dialog's layout as one pure function from the measured inputs to the
-// rectangles. Header-only: the Windows tests compute the expected layout with it from
-// what the real platform measures.
+// rectangles.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,8 @@
 namespace qv::dialogs {
 
 // All in pixels. icon* are 0 without an icon; margin/pad/gap are the converted right
-// and bottom of {0, 0, 12, 6}, {0, 0, 6, 6} and {0, 0, 10, 14} dialog units.
+// and bottom of {0, 0, 12, 6}, {0, 0, 6, 6} and {0, 0, 10, 14} dialog units; minW and
+// minH the smallest window with a caption that the platform makes (SM_CXMIN, SM_CYMIN).
 struct LayoutInputs {
     int32_t iconW, iconH;
     int32_t screenW, screenH;
@@ -19,6 +19,7 @@ struct LayoutInputs {
     int32_t padX, padY;
     int32_t gapX, gapY;
     int32_t numButtons;
+    int32_t minW, minH;
 };
 
 struct Placement {
@@ -79,6 +80,17 @@ constexpr DialogLayout LayoutDialog(const LayoutInputs& in) {
     l.clientH = Add(Add(Add(l.contentH, in.marginY), in.gapY), l.buttonH);
     l.windowW = Add(l.clientW, in.frameW);
     l.windowH = Add(l.clientH, in.frameH);
+    // The platform widens a smaller window after it is placed, which would leave it off
+    // centre and its buttons off their places: lay it out at that size from the start.
+    // Every window at least that large is laid out as it always was.
+    if (l.windowW < in.minW) {
+        l.clientW = Sub(in.minW, in.frameW);
+        l.windowW = in.minW;
+    }
+    if (l.windowH < in.minH) {
+        l.clientH = Sub(in.minH, in.frameH);
+        l.windowH = in.minH;
+    }
     l.buttonY = Sub(Sub(l.clientH, l.buttonH), 6);
     l.dialog = {Half(Sub(in.screenW, l.windowW)), Half(Sub(in.screenH, l.windowH)), l.windowW,
                 l.windowH};

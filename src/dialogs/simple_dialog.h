@@ -52,8 +52,11 @@ bool ParseDialogText(SimpleDialogState& state);
 intptr_t QV_CALLBACK SimpleDialogProc(HWND window, uint32_t message, uintptr_t wParam,
                                       intptr_t lParam);
 
-// Width and height of a possibly multi-line text in the window's device context (its
-// default font); an empty line measures as " ". False when there is no device context.
+// Width and height of a possibly multi-line text in the window's device context, in the
+// font the window's controls draw with: the window's font (WM_GETFONT) selected for the
+// measuring and the context's own put back before it is released; a window without a
+// font (or whose font cannot be selected) measures in the context's own font. An empty
+// line measures as " ". False when there is no device context.
 bool MeasureDialogText(HWND window, const char* text, int32_t* width, int32_t* height);
 
 // Sizes, centres and arranges the dialog; false, with nothing moved, when a text

@@ -40,6 +40,10 @@ bool MeasureDialogText(HWND window, const char* text, int32_t* width, int32_t* h
     if (dc == nullptr) {
         return false;
     }
+    // The controls draw in the dialog's font, which follows the display's resolution; the
+    // context's own font barely does, so measuring in it cuts texts at high resolutions.
+    auto font = reinterpret_cast<sys::HFONT>(sys::SendMessageA(window, sys::kWmGetFont, 0, 0));
+    sys::HGDIOBJ own = font != nullptr ? sys::SelectObject(dc, font) : nullptr;
     int32_t w = 0;
     int32_t h = 0;
     for (const char* line = text;;) {
@@ -52,6 +56,10 @@ bool MeasureDialogText(HWND window, const char* text, int32_t* width, int32_t* h
             break;
         }
         line = end + 1;
+    }
+    // A common context goes back to the platform as it was handed out.
+    if (own != nullptr) {
+        sys::SelectObject(dc, own);
     }
     sys::ReleaseDC(window, dc);
     *width = w;
@@ -68,6 +76,8 @@ bool LayOutSimpleDialog(const SimpleDialogState& s, HWND dialog) {
     }
     in.screenW = sys::GetSystemMetrics(sys::kSmCxFullScreen);
     in.screenH = sys::GetSystemMetrics(sys::kSmCyFullScreen);
+    in.minW = sys::GetSystemMetrics(sys::kSmCxMin);
+    in.minH = sys::GetSystemMetrics(sys::kSmCyMin);
 
     sys::Rect window{0, 0, 0, 0};
     sys::Rect client{0, 0, 0, 0};

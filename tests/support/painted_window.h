@@ -18,17 +18,19 @@ inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
 
 class PaintedWindow {
 public:
+    // exStyle is added to WS_EX_TOPMOST (WS_EX_LAYOUTRTL for a mirrored window, say).
     PaintedWindow(const char* className, const char* title, WNDPROC procedure, DWORD style,
-                  RECT place) {
+                  RECT place, DWORD exStyle = 0) {
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = className;
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
         RegisterClassA(&windowClass);
-        handle_ = CreateWindowExA(WS_EX_TOPMOST, className, title, style | WS_VISIBLE, place.left,
-                                  place.top, place.right - place.left, place.bottom - place.top,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+        handle_ = CreateWindowExA(WS_EX_TOPMOST | exStyle, className, title, style | WS_VISIBLE,
+                                  place.left, place.top, place.right - place.left,
+                                  place.bottom - place.top, nullptr, nullptr, windowClass.hInstance,
+                                  nullptr);
         if (handle_ != nullptr) {
             UpdateWindow(handle_);
             PumpMessages();

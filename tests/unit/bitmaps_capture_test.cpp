@@ -49,6 +49,26 @@ TEST(CaptureRules, ClippingToTheDisplay) {
     }
 }
 
+TEST(CaptureRules, TheRectangleSpannedByTwoCorners) {
+    struct Case {
+        sys::Point a, b;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {{10, 30}, {210, 130}, {10, 30, 210, 130}},
+        {{400, 50}, {100, 250}, {100, 50, 400, 250}}, // a mirrored window's client corners
+        {{10, 130}, {210, 30}, {10, 30, 210, 130}},
+        {{210, 130}, {10, 30}, {10, 30, 210, 130}},
+        {{-5, 7}, {-5, 9}, {-5, 7, -5, 9}}, // no width stays empty
+    };
+    for (const Case& c : cases) {
+        const Rect r = qv::bitmaps::RectFromCorners(c.a, c.b);
+        EXPECT_EQ(std::vector<int32_t>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<int32_t>({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}))
+            << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    }
+}
+
 TEST(CaptureRules, EmptyRectangles) {
     EXPECT_TRUE(qv::bitmaps::RectIsEmpty({10, 10, 10, 20}));
     EXPECT_TRUE(qv::bitmaps::RectIsEmpty({10, 10, 20, 10}));
@@ -155,11 +175,13 @@ public:
         sim::FillDisplay({110, 60, 111, 61}, kWhite);
     }
 
-    HWND Window(Rect rect, Rect client = {0, 0, 0, 0}, sys::Point origin = {0, 0}) {
+    HWND Window(Rect rect, Rect client = {0, 0, 0, 0}, sys::Point origin = {0, 0},
+                bool mirrored = false) {
         sim::WindowSpec spec;
         spec.rect = rect;
         spec.client = client;
         spec.clientOrigin = origin;
+        spec.mirrored = mirrored;
         return sim::CreateWindow(spec);
     }
 
@@ -249,6 +271,28 @@ TEST_F(CaptureTest, ClientAreaCornersConvertedToTheScreen) {
     EXPECT_EQ(dib.Pixel(10, 10), kWhite);
     EXPECT_EQ(dib.Pixel(299, 0), kGreen);
     DestroyDIB(block);
+    ExpectOnlyTheDib(nullptr);
+}
+
+// A right-to-left window's client corners convert to the screen with left and right
+// swapped: its client area is still the one the screen shows.
+TEST_F(CaptureTest, AMirroredWindowsClientAreaAsTheScreenShowsIt) {
+    HGLOBAL block = CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 300, 200}, {100, 50}, true),
+                                    CaptureClientArea);
+    ASSERT_NE(block, nullptr);
+    Dib dib = ReadDib(block);
+    EXPECT_EQ(dib.header.biWidth, 300);
+    EXPECT_EQ(dib.header.biHeight, 200);
+    EXPECT_EQ(dib.Pixel(0, 0), kRed);
+    EXPECT_EQ(dib.Pixel(10, 10), kWhite);
+    EXPECT_EQ(dib.Pixel(299, 0), kGreen);
+    EXPECT_EQ(dib.Pixel(299, 199), kBlue);
+    DestroyDIB(block);
+
+    // Mirrored and empty is still empty.
+    EXPECT_EQ(CopyWindowToDIB(Window({90, 20, 420, 270}, {0, 0, 0, 200}, {100, 50}, true),
+                              CaptureClientArea),
+              nullptr);
     ExpectOnlyTheDib(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 // Found by argument-dependent lookup, as GoogleTest needs them.
@@ -20,6 +21,7 @@ std::ostream& operator<<(std::ostream& os, const Placement& p) {
 namespace {
 
 namespace sim = qv::sim;
+namespace sys = qv::sys;
 using qv::dialogs::ButtonPlacement;
 using qv::dialogs::DialogLayout;
 using qv::dialogs::LayoutDialog;
@@ -36,7 +38,7 @@ TEST(DialogLayout, WorkedExamples) {
         std::vector<Placement> buttons;
     } cases[] = {
         {"icon, three buttons",
-         {32, 32, 1024, 705, 6, 25, 180, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3},
+         {32, 32, 1024, 705, 6, 25, 180, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3, 112, 27},
          32,
          207,
          271,
@@ -47,7 +49,7 @@ TEST(DialogLayout, WorkedExamples) {
          {73, 5, 189, 32},
          {{7, 59, 49, 26}, {110, 59, 49, 26}, {214, 59, 49, 26}}},
         {"no icon, two lines, one button",
-         {0, 0, 1024, 705, 6, 25, 180, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1},
+         {0, 0, 1024, 705, 6, 25, 180, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1, 112, 27},
          32,
          55,
          198,
@@ -58,7 +60,7 @@ TEST(DialogLayout, WorkedExamples) {
          {9, 5, 180, 32},
          {{86, 59, 25, 26}}},
         {"the button row sets the width",
-         {0, 0, 1024, 705, 6, 25, 20, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3},
+         {0, 0, 1024, 705, 6, 25, 20, 16, 40, 16, 18, 10, 9, 10, 15, 23, 3, 112, 27},
          16,
          207,
          207,
@@ -69,7 +71,7 @@ TEST(DialogLayout, WorkedExamples) {
          {9, 5, 207 - 18, 16},
          {{7, 43, 49, 26}, {78, 43, 49, 26}, {150, 43, 49, 26}}},
         {"larger than the screen: a negative position",
-         {32, 32, 300, 100, 6, 25, 400, 200, 40, 16, 18, 10, 9, 10, 15, 23, 2},
+         {32, 32, 300, 100, 6, 25, 400, 200, 40, 16, 18, 10, 9, 10, 15, 23, 2, 112, 27},
          200,
          143,
          482,
@@ -79,6 +81,41 @@ TEST(DialogLayout, WorkedExamples) {
          {16, 89, 32, 32},
          {73, 5, 400, 200},
          {{7, 227, 49, 26}, {425, 227, 49, 26}}},
+        // The platform makes no captioned window smaller than minW x minH: one that would
+        // be is laid out at that size, centred and with its controls placed for it.
+        {"narrower than the smallest window",
+         {0, 0, 1024, 705, 6, 25, 60, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1, 112, 27},
+         32,
+         55,
+         106,
+         91,
+         59,
+         {456, 294, 112, 116},
+         {0, 5, 0, 0},
+         {9, 5, 88, 32},
+         {{40, 59, 25, 26}}},
+        {"lower than the smallest window",
+         {0, 0, 1024, 705, 6, 25, 60, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1, 112, 150},
+         32,
+         55,
+         106,
+         125,
+         93,
+         {456, 277, 112, 150},
+         {0, 5, 0, 0},
+         {9, 5, 88, 32},
+         {{40, 93, 25, 26}}},
+        {"exactly the smallest window: as it is",
+         {0, 0, 1024, 705, 6, 25, 60, 32, 16, 16, 18, 10, 9, 10, 15, 23, 1, 84, 116},
+         32,
+         55,
+         78,
+         91,
+         59,
+         {470, 294, 84, 116},
+         {0, 5, 0, 0},
+         {9, 5, 60, 32},
+         {{26, 59, 25, 26}}},
     };
     for (const Case& c : cases) {
         DialogLayout l = LayoutDialog(c.in);
@@ -123,8 +160,8 @@ TEST(DialogLayout, SpreadPosition) {
 }
 
 TEST(DialogLayout, HugeInputsWrapInsteadOfOverflowing) {
-    LayoutInputs in{32, 32, 1024, 705, 6,  25, INT_MAX, INT_MAX, INT_MAX,
-                    16, 18, 10,   9,   10, 15, 23,      65535};
+    LayoutInputs in{32, 32, 1024, 705, 6,  25, INT_MAX, INT_MAX, INT_MAX, 16,
+                    18, 10, 9,    10,  15, 23, 65535,   112,     27};
     DialogLayout l = LayoutDialog(in); // UBSan would flag an overflow here
     EXPECT_EQ(l.buttonW, static_cast<int32_t>(static_cast<uint32_t>(INT_MAX) + 9u));
 }
@@ -151,6 +188,44 @@ TEST(MeasureDialogText, LinesAndEmptyLines) {
         EXPECT_EQ(h, c.height) << c.text;
     }
     EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0) << "every context released";
+}
+
+// The dialog's controls draw in its font: a window with a font measures in it, one
+// without in the context's own font, and the context goes back with its own font.
+TEST(MeasureDialogText, InTheWindowsFontWhenItHasOne) {
+    sim::SetFontMetrics("MS Sans Serif", 8, 5, 13);
+    sim::SetFontTextExtent("ms sans serif", 8, " ", 3, 13);
+    sim::SetTextExtent(" ", 4, 16);
+    sys::HFONT font = sim::MakeFont("MS Sans Serif", 8);
+    sim::WindowSpec spec;
+    spec.font = font;
+    HWND withFont = sim::CreateWindow(spec);
+    HWND withoutFont = sim::CreateWindow({});
+    struct Case {
+        const char* name;
+        HWND window;
+        std::optional<sim::Op> fault;
+        int32_t width, height;
+    } cases[] = {
+        {"the window's font", withFont, std::nullopt, 15, 26},
+        {"no font: the context's own", withoutFont, std::nullopt, 21, 32},
+        {"the font not to be had", withFont, sim::Op::SendMessageA, 21, 32},
+        {"the font not to be selected", withFont, sim::Op::SelectObject, 21, 32},
+    };
+    for (const Case& c : cases) {
+        if (c.fault) {
+            sim::FailCall(*c.fault);
+        }
+        int32_t w = -1;
+        int32_t h = -1;
+        ASSERT_TRUE(qv::dialogs::MeasureDialogText(c.window, "abc\n", &w, &h)) << c.name;
+        EXPECT_EQ(w, c.width) << c.name;
+        EXPECT_EQ(h, c.height) << c.name;
+        EXPECT_TRUE(sim::UnfiredFaults().empty()) << c.name;
+        EXPECT_EQ(sim::DcsLeftWithForeignFont(), 0) << c.name << ": released with its own font";
+        EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0) << c.name;
+    }
+    EXPECT_TRUE(sys::DeleteObject(font)) << "selected into no live context";
 }
 
 TEST(MeasureDialogText, FailsWithoutADeviceContext) {

@@ -342,6 +342,7 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
             forced.insert(*r.failedCall);
         }
         const bool ran = !sim::DialogRuns().empty();
+        EXPECT_EQ(sim::DcsLeftWithForeignFont(), 0) << "a context given back with the font in";
         const bool restored = sim::SetActiveWindowCalls() == std::vector<HWND>{owner};
         // Whatever failed, the library's last word on a window it disabled is to enable it.
         std::map<HWND, bool> lastEnable;
@@ -413,12 +414,16 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
                    r.Failed(sim::Op::SetWindowPos) || r.Failed(sim::Op::SendDlgItemMessageA) ||
                    r.Failed(sim::Op::GetDlgItem) || r.Failed(sim::Op::EnumWindows) ||
                    r.Failed(sim::Op::GetWindowThreadProcessId) ||
-                   r.Failed(sim::Op::IsWindowEnabled)) {
-            // Results the library does not examine: the dialog still answers the press.
+                   r.Failed(sim::Op::IsWindowEnabled) || r.Failed(sim::Op::SendMessageA) ||
+                   r.Failed(sim::Op::SelectObject)) {
+            // Results the library does not examine, or (the dialog's font not to be had or
+            // selected) a text measured in the context's own font: the dialog still
+            // answers the press.
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(r.lastError, r.Failed(sim::Op::GetWindowThreadProcessId)
-                                       ? sys::kErrorInvalidWindowHandle
-                                       : qvtest::kSeededLastError);
+            EXPECT_EQ(r.lastError,
+                      r.Failed(sim::Op::GetWindowThreadProcessId) || r.Failed(sim::Op::SendMessageA)
+                          ? sys::kErrorInvalidWindowHandle
+                          : qvtest::kSeededLastError);
         } else {
             ADD_FAILURE() << "a call SimpleDialog is not known to make";
         }
@@ -444,6 +449,8 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
                        sim::Op::GetWindowRect,
                        sim::Op::GetClientRect,
                        sim::Op::GetDC,
+                       sim::Op::SendMessageA,
+                       sim::Op::SelectObject,
                        sim::Op::GetTextExtentPointA,
                        sim::Op::MapDialogRect,
                        sim::Op::SetWindowPos,
@@ -511,7 +518,7 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
         const char* name;
         const char* text;
         uint32_t style;
-        std::vector<std::pair<const char*, int>> widths; // every text is 16 high
+        std::vector<std::pair<const char*, int>> widths; // in the dialog's font, 16 high
         std::vector<std::vector<int>> moves; // x, y, cx, cy, flags: dialog, icon?, message, buttons
     } cases[] = {
         {"icon, three buttons",
@@ -531,13 +538,24 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
          {{410, 294, 204, 116, kDialogMove},
           {9, 5, 180, 32, kControlMove},
           {86, 59, 25, 26, kControlMove}}},
+        // Narrower than the smallest window with a caption (112 wide): laid out at that width.
+        {"narrower than the smallest window",
+         "Note\bHi\b*OK",
+         0,
+         {{"Hi", 20}, {"OK", 16}},
+         {{456, 302, 112, 100, kDialogMove},
+          {9, 5, 88, 16, kControlMove},
+          {40, 43, 25, 26, kControlMove}}},
     };
     for (const Case& c : cases) {
         sim::Reset();
         sim::SetSystemMetric(sys::kSmCxFullScreen, 1024);
         sim::SetSystemMetric(sys::kSmCyFullScreen, 705);
+        // The controls draw in the template's font: the context's own font measures
+        // differently, so a layout measured in it would not come out as below.
+        sim::SetTextMetrics(11, 19);
         for (const auto& [text, width] : c.widths) {
-            sim::SetTextExtent(text, width, 16);
+            sim::SetFontTextExtent("MS Sans Serif", 8, text, width, 16);
         }
         std::vector<sys::Rect> seen;
         sim::QueueDialogScript({sim::Call([&](HWND d) {
@@ -578,6 +596,7 @@ TEST(SimpleDialog, WorkedLayoutsThroughTheWholeDialog) {
                  m.lParam == 0);
         }
         EXPECT_EQ(setIcon, c.style != 0) << c.name;
+        EXPECT_EQ(sim::DcsLeftWithForeignFont(), 0) << c.name << ": every context as it was";
     }
 }
 

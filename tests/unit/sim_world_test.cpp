@@ -216,4 +216,117 @@ TEST(SimulatedDialogManager, ReadsWhatTheReaderReadsAndRefusesTheRest) {
     EXPECT_EQ(sim::Outstanding()[Resource::Windows], 0);
 }
 
+// What a dialog procedure found at WM_INITDIALOG.
+struct FontsSeen {
+    sys::HFONT dialog, control;
+    sys::TextExtent own, inFont;
+} gFontsSeen;
+
+intptr_t QV_CALLBACK FontProbingProc(HWND window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == sys::kWmInitDialog) {
+        FontsSeen& s = gFontsSeen;
+        s.dialog = reinterpret_cast<sys::HFONT>(sys::SendMessageA(window, sys::kWmGetFont, 0, 0));
+        s.control = reinterpret_cast<sys::HFONT>(
+            sys::SendMessageA(sys::GetDlgItem(window, 9), sys::kWmGetFont, 0, 0));
+        sys::HDC dc = sys::GetDC(window);
+        sys::GetTextExtentPointA(dc, "ab", 2, &s.own);
+        sys::SelectObject(dc, s.dialog);
+        sys::GetTextExtentPointA(dc, "ab", 2, &s.inFont);
+        sys::ReleaseDC(window, dc); // with the dialog's font still in it
+    }
+    return 0;
+}
+
+// A template with DS_SETFONT gets a font of its typeface and size, which the dialog and its
+// controls answer WM_GETFONT with and which is deleted with the dialog; one without gets
+// none. A context given back with a font of someone else's in it is counted.
+TEST(SimulatedDialogManager, ADialogsFontFromItsTemplate) {
+    alignas(4) const uint16_t withFont[] = {
+        sys::kDsSetFont,
+        0,
+        0,
+        0,
+        1,
+        10,
+        20,
+        30,
+        40,
+        0,
+        0,
+        'T',
+        0,
+        8,
+        'F',
+        0, // the dialog
+        0,
+        0x5000,
+        0,
+        0,
+        1,
+        2,
+        3,
+        4,
+        9,
+        0xFFFF,
+        sys::kStaticClassAtom,
+        0,
+        0, // a control
+    };
+    alignas(4) const uint16_t withoutFont[] = {
+        0, 0, 0,      0, 1, 10, 20, 30, 40, 0, 0,      'T',
+        0, // the dialog
+        0, 0, 0x5000, 0, 0, 1,  2,  3,  4,  9, 0xFFFF, sys::kStaticClassAtom,
+        0, 0, // a control
+    };
+    sim::SetFontMetrics("f", 8, 3, 9);
+    const sim::Resources before = sim::Outstanding();
+
+    gFontsSeen = {};
+    EXPECT_EQ(sys::DialogBoxIndirectParamA(nullptr, withFont, nullptr, &FontProbingProc, 0),
+              sim::kScriptRanOut);
+    EXPECT_NE(gFontsSeen.dialog, nullptr);
+    EXPECT_EQ(gFontsSeen.control, gFontsSeen.dialog);
+    EXPECT_EQ(gFontsSeen.own.cx, 14) << "a context starts with the system font";
+    EXPECT_EQ(gFontsSeen.inFont.cx, 6) << "the typeface and size's metrics";
+    EXPECT_EQ(gFontsSeen.inFont.cy, 9);
+    const sim::DialogRun& run = sim::DialogRuns().at(0);
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(run.calls[0].message, sys::kWmSetFont);
+    EXPECT_EQ(run.calls[0].wParam, reinterpret_cast<uintptr_t>(gFontsSeen.dialog));
+    EXPECT_EQ(sim::DcsLeftWithForeignFont(), 1);
+    EXPECT_EQ(sim::Outstanding(), before) << "the font went with the dialog";
+
+    gFontsSeen = {};
+    EXPECT_EQ(sys::DialogBoxIndirectParamA(nullptr, withoutFont, nullptr, &FontProbingProc, 0),
+              sim::kScriptRanOut);
+    EXPECT_EQ(gFontsSeen.dialog, nullptr);
+    EXPECT_EQ(gFontsSeen.control, nullptr);
+    EXPECT_EQ(sim::DialogRuns().at(1).calls.at(0).message, sys::kWmInitDialog);
+    EXPECT_EQ(sim::Outstanding(), before);
+}
+
+// A mirrored window's client x runs leftward from the client area's right edge.
+TEST(SimulatedWindows, AMirroredWindowConvertsClientPointsFromItsRightEdge) {
+    sim::WindowSpec spec;
+    spec.client = {0, 0, 300, 200};
+    spec.clientOrigin = {100, 50};
+    const HWND plain = sim::CreateWindow(spec);
+    spec.mirrored = true;
+    const HWND mirrored = sim::CreateWindow(spec);
+    struct Case {
+        HWND window;
+        sys::Point client, screen;
+    } cases[] = {
+        {plain, {0, 0}, {100, 50}},     {plain, {300, 200}, {400, 250}},
+        {mirrored, {0, 0}, {400, 50}},  {mirrored, {300, 200}, {100, 250}},
+        {mirrored, {10, 5}, {390, 55}},
+    };
+    for (const Case& c : cases) {
+        sys::Point p = c.client;
+        ASSERT_TRUE(sys::ClientToScreen(c.window, &p));
+        EXPECT_EQ(p.x, c.screen.x) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(p.y, c.screen.y) << c.client.x << "," << c.client.y;
+    }
+}
+
 } // namespace

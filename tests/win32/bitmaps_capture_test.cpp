@@ -17,7 +17,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// The client area: red top-left quarter, green top-right quarter, blue bottom half.
+// The client area: red top-left quarter, green top-right quarter, blue bottom half, in
+// client coordinates (in a mirrored window the screen shows red on the right).
 LRESULT CALLBACK PaintedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
@@ -47,12 +48,15 @@ LRESULT CALLBACK PaintedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-// Far from the screen's centre and topmost.
+// Far from the screen's centre and topmost; a mirrored one (right-to-left layout) in a
+// corner of its own.
 class PaintedWindow : public qvtest::PaintedWindow {
 public:
-    PaintedWindow()
+    explicit PaintedWindow(bool mirrored = false)
         : qvtest::PaintedWindow("QvcoreCaptureTest", "qvcore capture", PaintedWindowProc,
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, {980, 700, 1240, 900}) {}
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                mirrored ? RECT{980, 60, 1240, 260} : RECT{980, 700, 1240, 900},
+                                mirrored ? WS_EX_LAYOUTRTL : 0) {}
 };
 
 // An in-memory DIB as the capture made it.
@@ -97,17 +101,19 @@ HGLOBAL CaptureWhen(HWND window, unsigned short mode, const std::function<bool(H
 }
 
 struct Expected {
-    int left, top; // the client area's corner within the DIB
+    int left, top; // the client area's top-left corner within the DIB, as the screen shows it
     LONG clientWidth, clientHeight;
+    bool mirrored = false; // the client area shown right to left
 };
 
 // The centre of each painted part, and a point just inside each corner of the client
-// area, with its colour.
+// area, with its colour as the screen shows it.
 std::vector<std::pair<POINT, COLORREF>> ProbePoints(const Expected& e) {
     LONG w = e.clientWidth, h = e.clientHeight;
+    const COLORREF left = e.mirrored ? kGreen : kRed, right = e.mirrored ? kRed : kGreen;
     std::vector<std::pair<POINT, COLORREF>> points = {
-        {{w / 4, h / 4}, kRed},  {{3 * w / 4, h / 4}, kGreen}, {{w / 2, 3 * h / 4}, kBlue},
-        {{1, 1}, kRed},          {{w - 2, 1}, kGreen},         {{1, h - 2}, kBlue},
+        {{w / 4, h / 4}, left},  {{3 * w / 4, h / 4}, right}, {{w / 2, 3 * h / 4}, kBlue},
+        {{1, 1}, left},          {{w - 2, 1}, right},         {{1, h - 2}, kBlue},
         {{w - 2, h - 2}, kBlue},
     };
     for (auto& [point, colour] : points) {
@@ -212,6 +218,36 @@ TEST(CaptureWin32, PaintedWindowWholeAndClientArea) {
         ExpectSavedFileMatches(block, m.expected, file);
         EXPECT_EQ(DestroyDIB(block), 0);
     }
+}
+
+// A right-to-left window (as hosts in Arabic or Hebrew make) has its client origin at the
+// client area's right edge, so its client corners convert to the screen with left and
+// right swapped; the client area is still captured as the screen shows it.
+TEST(CaptureWin32, AMirroredWindowsClientAreaAsTheScreenShowsIt) {
+    PaintedWindow window(true);
+    ASSERT_NE(window.Handle(), nullptr) << GetLastError();
+    ASSERT_NE(GetWindowLongA(window.Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window.Handle(), &client));
+    POINT corners[2] = {{0, 0}, {client.right, client.bottom}};
+    ClientToScreen(window.Handle(), &corners[0]);
+    ClientToScreen(window.Handle(), &corners[1]);
+    ASSERT_GT(corners[0].x, corners[1].x) << "the client origin converts to the right edge";
+
+    const Expected expected{0, 0, client.right, client.bottom, true};
+    HGLOBAL block = CaptureWhen(window.Handle(), CaptureClientArea,
+                                [&](HGLOBAL dib) { return PixelsMatch(DibView(dib), expected); });
+    ASSERT_NE(block, nullptr) << "the client area " << client.right << " x " << client.bottom;
+    DibView dib(block);
+    EXPECT_EQ(dib.header.biWidth, client.right);
+    EXPECT_EQ(dib.header.biHeight, client.bottom);
+    EXPECT_EQ(dib.header.biBitCount, 24);
+    for (const auto& [point, colour] : ProbePoints(expected)) {
+        EXPECT_EQ(Hex(dib.Pixel(point.x, point.y)), Hex(colour)) << point.x << "," << point.y;
+    }
+    qvtest::ScratchFolder folder("qvcore-capture-mirrored");
+    ExpectSavedFileMatches(block, expected, folder.File("mirrored.bmp"));
+    EXPECT_EQ(DestroyDIB(block), 0);
 }
 
 TEST(CaptureWin32, NothingCapturedWithoutAWindowOrAMode) {

@@ -1,5 +1,7 @@
 // SimpleDialog on the real dialog manager: pressed by posted messages from thread timers,
-// its layout held to what the platform itself measures on the dialog shown.
+// its layout held to what the platform itself measures on the dialog shown. The tooling
+// runs these tests at 96 dots per inch and again at 144 (QV_WINE_DPI), where the dialog's
+// font grows with the resolution and the system font barely does.
 #include <windows.h>
 
 #include <malloc.h>
@@ -159,6 +161,19 @@ void CheckLayout(HWND d, const std::vector<std::string>& labels, bool icon) {
     SIZE text = TextExtent(message, TextOf(message));
     EXPECT_LE(text.cx, m.right - m.left) << "the message's text fits its control " << Show(m);
     EXPECT_LE(text.cy, m.bottom - m.top) << "the message's text fits its control " << Show(m);
+    // Broken into lines as the centred static control breaks it, in its width, the text
+    // is as high as without any breaking: one line per line of the text.
+    RECT broken = {0, 0, m.right - m.left, 0}, whole = broken;
+    HDC dc = GetDC(message);
+    HGDIOBJ kept =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(message, WM_GETFONT, 0, 0)));
+    const std::string shown = TextOf(message);
+    DrawTextA(dc, shown.c_str(), -1, &broken,
+              DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    DrawTextA(dc, shown.c_str(), -1, &whole, DT_CALCRECT | DT_CENTER | DT_EXPANDTABS);
+    SelectObject(dc, kept);
+    ReleaseDC(message, dc);
+    EXPECT_EQ(broken.bottom, whole.bottom) << "the message on one line per line, in " << Show(m);
 
     if (iconControl != nullptr) {
         const RECT i = RectIn(d, iconControl);
@@ -354,7 +369,9 @@ void ShowAndCheck(const Shape& c) {
 }
 
 // The layout's other shapes: several lines (an empty one and a last line break among
-// them), a row of buttons wider than the message, a long label, with and without icons.
+// them), a row of buttons wider than the message, a long label, with and without icons;
+// and a message and a label that the system font, which barely grows with the resolution,
+// measured too narrow at 144 dots per inch.
 TEST(SimpleDialogWin32, EveryShapeLaidOutToWhatThePlatformMeasures) {
     const Shape shapes[] = {
         {SimpleDialogIconExclamation,
@@ -367,18 +384,34 @@ TEST(SimpleDialogWin32, EveryShapeLaidOutToWhatThePlatformMeasures) {
          "Shape\bShort\bNo\b*A label much longer than the others",
          {"No", "A label much longer than the others"}},
         {SimpleDialogIconNone, "Shape\bA message of one line, and long enough\bOK", {"OK"}},
+        {SimpleDialogIconNone,
+         "Shape\bA single line of ordinary length\b*Save\bDon't Save\b~Cancel",
+         {"Save", "Don't Save", "Cancel"}},
     };
     for (const Shape& shape : shapes) {
         ShowAndCheck(shape);
     }
 }
 
-// Known fault: a dialog that the layout makes narrower than the platform lets a window
-// with a caption be (SM_CXMIN) is widened by the platform after the layout has centred
-// the width it asked for, so the dialog and its buttons sit off centre by the difference.
-// Enable once the layout allows for the platform's minimum size.
-TEST(SimpleDialogWin32, DISABLED_ANarrowDialogCentredAsWell) {
+// A dialog whose text and button need less than the platform lets a window with a
+// caption be (SM_CXMIN): the platform would widen it after the layout centred the width
+// it asked for, leaving the dialog and its button off centre.
+TEST(SimpleDialogWin32, ANarrowDialogCentredAsWell) {
     ShowAndCheck({SimpleDialogIconNone, "Shape\bA message\nover two lines\bOK", {"OK"}});
+}
+
+// The run is at the resolution the tooling asked for (QV_WINE_DPI), so that the run at 144
+// cannot pass at 96 unnoticed.
+TEST(SimpleDialogWin32, AtTheResolutionAsked) {
+    const char* asked = std::getenv("QV_WINE_DPI");
+    if (asked == nullptr) {
+        GTEST_SKIP() << "not run by tools/wine-session: no resolution was asked for";
+    }
+    HDC screen = GetDC(nullptr);
+    const int x = GetDeviceCaps(screen, LOGPIXELSX), y = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(x, std::atoi(asked));
+    EXPECT_EQ(y, std::atoi(asked));
 }
 
 // What the dialog procedure and the host windows are sent, in order, as the thread's

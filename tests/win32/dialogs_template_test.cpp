@@ -50,8 +50,9 @@ INT_PTR CALLBACK InspectAndEnd(HWND dialog, UINT message, WPARAM, LPARAM) {
     GetWindowTextA(dialog, text, sizeof text);
     gSeen.title = text;
     const int ids[3] = {100, IDOK, 101};
-    const RECT units[3] = {
-        {4, 4, 4 + 80, 4 + 10}, {30, 20, 30 + 40, 20 + 14}, {4, 40, 4 + 60, 40 + 12}};
+    // x, y, cx and cy: the dialog manager converts the position and the size each on its
+    // own, which rounds differently from converting the corners at some resolutions.
+    const RECT units[3] = {{4, 4, 80, 10}, {30, 20, 40, 14}, {4, 40, 60, 12}};
     for (int i = 0; i < 3; ++i) {
         HWND control = GetDlgItem(dialog, ids[i]);
         char cls[32] = {};
@@ -62,8 +63,10 @@ INT_PTR CALLBACK InspectAndEnd(HWND dialog, UINT message, WPARAM, LPARAM) {
         gSeen.styles[i] = GetWindowLongA(control, GWL_STYLE);
         GetWindowRect(control, &gSeen.rects[i]);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&gSeen.rects[i]), 2);
-        gSeen.expected[i] = units[i];
-        MapDialogRect(dialog, &gSeen.expected[i]);
+        RECT pixels = units[i];
+        MapDialogRect(dialog, &pixels);
+        gSeen.expected[i] = {pixels.left, pixels.top, pixels.left + pixels.right,
+                             pixels.top + pixels.bottom};
     }
     EndDialog(dialog, 42);
     return TRUE;

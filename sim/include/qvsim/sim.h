@@ -115,6 +115,7 @@ std::ostream& operator<<(std::ostream& out, const Resources& r);
     X(SetWindowLongPtrA)                                                                  \
     X(SetWindowTextA)                                                                     \
     X(SetWindowPos)                                                                       \
+    X(SendMessageA)                                                                       \
     X(DestroyWindow)                                                                      \
     /* user: dialogs */                                                                   \
     X(LoadIconA)                                                                          \
@@ -254,13 +255,25 @@ struct WindowSpec {
     HWND owner = nullptr; // a top-level window's owner
     std::string className;
     bool visible = true;
+    // A right-to-left layout (WS_EX_LAYOUTRTL): client x counts leftward from the client
+    // area's right edge, so ClientToScreen of client x gives clientOrigin.x + the client
+    // width - x, and the client's top-left corner converts to the screen's right edge.
+    bool mirrored = false;
+    // The font the window answers WM_GETFONT with (null: none, so the system font).
+    sys::HFONT font = nullptr;
 };
 
-// A new window, on top of the others (EnumWindows meets it first).
+// A new window, on top of the others (EnumWindows meets it first). SendMessageA to it
+// answers WM_GETFONT with its font and takes a new one with WM_SETFONT, without asking a
+// dialog procedure (the library's leaves both to the platform); any other message
+// answers 0.
 HWND CreateWindow(const WindowSpec& spec);
 // Ends a window (and its children): IsWindow is then false for it.
 void DestroyWindow(HWND window);
 
+// GetSystemMetrics: by default what Wine gives at 96 dots per inch (icons 32 × 32, the
+// full-screen client area 1280 × 1035, the smallest captioned window 112 × 27); 0 for
+// every other index.
 void SetSystemMetric(int index, int value);
 
 // What a window is now, read without a call of the library's (false, "" and an empty
@@ -372,12 +385,8 @@ int FireTimers();
 // controls in the window table, sends the dialog procedure its messages and plays the
 // test's script of user actions.
 
-// ---- text metrics and dialog units -------------------------------------------------
+// ---- dialog units and frames -------------------------------------------------------
 
-// GetTextExtentPointA: a text given an extent here measures as that; any other measures
-// charWidth per byte by lineHeight (by default 7 by 16).
-void SetTextMetrics(int charWidth, int lineHeight);
-void SetTextExtent(const std::string& text, int cx, int cy);
 // MapDialogRect: x * baseX / 4 and y * baseY / 8, rounded as MulDiv does (by default
 // 6 and 13).
 void SetDialogBaseUnits(int baseX, int baseY);
@@ -435,6 +444,11 @@ DialogAction Close();
 DialogAction Command(int id);
 DialogAction Call(std::function<void(HWND dialog)> call);
 
+// A template with DS_SETFONT gets a font of its own made from the template's typeface and
+// point size (see MakeFont), which the dialog and every control answer WM_GETFONT with
+// and the procedure is sent in WM_SETFONT before WM_INITDIALOG; it is deleted with the
+// dialog. A template without DS_SETFONT gets neither: the system font serves.
+//
 // Every DialogBoxIndirectParamA takes the oldest queued script (an empty one when none
 // is queued) and plays it after the dialog is shown, until the dialog is ended. A dialog
 // whose script runs out before it is ended is ended with kScriptRanOut.
@@ -539,6 +553,28 @@ void SetDibSizeImageCompleted(bool completed);
 // Device contexts that were released or deleted while a palette other than the stock
 // default palette was still selected into them.
 long DcsLeftWithForeignPalette();
+
+// ---- fonts and text metrics -----------------------------------------------------------
+//
+// Every device context starts with its own font selected, the stock system font, and
+// SelectObject puts any font into any context. GetTextExtentPointA measures in the font
+// selected: a text given an extent for that font measures as that, any other text
+// charWidth per byte by lineHeight.
+
+// The system font's metrics: by default 7 by 16.
+void SetTextMetrics(int charWidth, int lineHeight);
+void SetTextExtent(const std::string& text, int cx, int cy);
+// Every other font measures by its typeface (without regard to case) and point size: by
+// default 6 by 13, as the dialog manager's and a test's fonts of that face and size do.
+void SetFontMetrics(const std::string& face, int pointSize, int charWidth, int lineHeight);
+void SetFontTextExtent(const std::string& face, int pointSize, const std::string& text, int cx,
+                       int cy);
+// A new font, a GDI object until DeleteObject.
+sys::HFONT MakeFont(const std::string& face, int pointSize);
+
+// Device contexts that were released or deleted while a font other than their own was
+// still selected into them.
+long DcsLeftWithForeignFont();
 
 // ---- movable memory blocks ----------------------------------------------------------
 

@@ -18,12 +18,14 @@
 struct HDC__;
 struct HBITMAP__;
 struct HPALETTE__;
+struct HFONT__;
 
 namespace qv::sys {
 
 using HDC = ::HDC__*;
 using HBITMAP = ::HBITMAP__*;
 using HPALETTE = ::HPALETTE__*;
+using HFONT = ::HFONT__*;
 using HGDIOBJ = void*;
 
 // RECT and POINT, with the Win32 layout.

@@ -1,4 +1,4 @@
-// Seam, GDI: device contexts, bitmaps and DIB bits, palettes and text extents.
+// Seam, GDI: device contexts, bitmaps and DIB bits, palettes, fonts and text extents.
 #pragma once
 
 #include "base.h"
@@ -93,7 +93,8 @@ int GetDeviceCaps(HDC dc, int index);
 // ---- objects and bitmaps ------------------------------------------------------------
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// The object replaced, or null on failure.
+// Puts a bitmap (into a memory context) or a font (into any context) into dc; the object
+// of that kind it replaces, or null on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, uint32_t rop);
@@ -121,7 +122,8 @@ uint32_t RealizePalette(HDC dc);
 
 // ---- text -----------------------------------------------------------------------------
 
-// The extent of length characters of text in the font selected into dc.
+// The extent of length characters of text in the font selected into dc (the context's
+// own font until another is selected).
 bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size);
 
 } // namespace qv::sys

@@ -4,6 +4,9 @@
 #include "sys/gdi.h"
 
 #include <cstddef>
+#include <type_traits>
+
+static_assert(std::is_same<HFONT, qv::sys::HFONT>::value, "HFONT");
 
 static_assert(sizeof(BITMAPINFOHEADER) == sizeof(qv::sys::BitmapInfoHeader) &&
                   offsetof(BITMAPINFOHEADER, biSizeImage) ==

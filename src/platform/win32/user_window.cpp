@@ -30,7 +30,8 @@ static_assert(qv::sys::kGwlpUserData == GWLP_USERDATA && qv::sys::kGwlStyle == G
               "window data indices");
 static_assert(qv::sys::kSmCxIcon == SM_CXICON && qv::sys::kSmCyIcon == SM_CYICON &&
                   qv::sys::kSmCxFullScreen == SM_CXFULLSCREEN &&
-                  qv::sys::kSmCyFullScreen == SM_CYFULLSCREEN,
+                  qv::sys::kSmCyFullScreen == SM_CYFULLSCREEN && qv::sys::kSmCxMin == SM_CXMIN &&
+                  qv::sys::kSmCyMin == SM_CYMIN,
               "system metrics");
 
 namespace qv::sys {
@@ -94,6 +95,9 @@ bool SetWindowTextA(HWND window, const char* text) {
 }
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags) {
     return ::SetWindowPos(window, insertAfter, x, y, cx, cy, flags) != 0;
+}
+intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return ::SendMessageA(window, message, wParam, lParam);
 }
 
 HDC GetDC(HWND window) {

@@ -48,6 +48,8 @@ enum : int {
     kSmCyIcon = 12,
     kSmCxFullScreen = 16,
     kSmCyFullScreen = 17,
+    kSmCxMin = 28,
+    kSmCyMin = 29,
 };
 
 // ---- enumeration and enabling ---------------------------------------------------------
@@ -78,6 +80,9 @@ intptr_t GetWindowLongPtrA(HWND window, int index);
 intptr_t SetWindowLongPtrA(HWND window, int index, intptr_t value);
 bool SetWindowTextA(HWND window, const char* text);
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags);
+// Sends a message to the window's procedure and returns its answer; 0 when the window
+// cannot be reached (WM_GETFONT's answer is then no font).
+intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // ---- device contexts of windows -------------------------------------------------------
 
