@@ -75,6 +75,7 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
     X("USER32.dll", MapDialogRect, FALSE, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                   \
     X("USER32.dll", ReleaseDC, 0, kKeep, FREES_SECOND, WindowDC)                                   \
     X("USER32.dll", SendDlgItemMessageA, 0, ERROR_CONTROL_ID_NOT_FOUND, PLAIN, _)                  \
+    X("USER32.dll", SendMessageA, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                        \
     X("USER32.dll", SetActiveWindow, 0, ERROR_INVALID_WINDOW_HANDLE, PLAIN, _)                     \
     X("USER32.dll", SetDlgItemTextA, FALSE, ERROR_CONTROL_ID_NOT_FOUND, PLAIN, _)                  \
     X("USER32.dll", SetTimer, 0, ERROR_NO_SYSTEM_RESOURCES, MAKES, Timer)                          \
