@@ -62,7 +62,8 @@ inline constexpr uint32_t kMessageFlags =
 inline constexpr uint32_t kMessageLanguage = sys::kLangNeutralDefault;
 
 // Writes the platform's text (copied unchanged, cut to size - 1 and terminated), or
-// "Windows Error #<n>" when text is null. size is at least 1.
+// "Windows Error #<n>" when text is null (the empty text when the runtime's formatter
+// fails). size is at least 1.
 void CopyErrorText(const char* text, int32_t sysError, char* dest, size_t size);
 
 // The formatting step: asks the platform for the text of sysError and writes it (or

@@ -12,7 +12,11 @@ char gErrorText[256];
 
 void CopyErrorText(const char* text, int32_t sysError, char* dest, size_t size) {
     if (text == nullptr) {
-        std::snprintf(dest, size, "Windows Error #%d", static_cast<int>(sysError));
+        // A formatter that fails may leave the buffer as it was, with an earlier call's
+        // text: the empty text instead.
+        if (std::snprintf(dest, size, "Windows Error #%d", static_cast<int>(sysError)) < 0) {
+            dest[0] = '\0';
+        }
         return;
     }
     size_t n = 0;

@@ -53,6 +53,9 @@ void At(int64_t ms) {
     sim::SetPerformanceCounter(ms);
 }
 
+// The simulated wall clock's default, 2001-01-01, in seconds since 1601.
+constexpr double kWallStart = 12622780800.0;
+
 struct Periodicals : testing::Test {
     void SetUp() override {
         sim::SetPerformanceFrequency(1000);
@@ -131,7 +134,6 @@ TEST_F(Periodicals, EveryFaultOfStartRepeatingEndsRepeatingOrIdleWithNothingChan
     // SetTimer can fail; the clock's readings fall back to the wall clock, whose
     // conversion counts from 0 when it fails. The periodical is made at 2 s (counter) or
     // at 2001-01-01 (wall clock) and starts 8 s later.
-    constexpr double kWallStart = 12622780800.0; // 2001-01-01 in seconds since 1601
     struct Case {
         const char* what;
         bool wallClock; // two processors on a shell that rules the counter out
@@ -250,6 +252,93 @@ TEST_F(Periodicals, DueOnlyAfterMoreThanAFullPeriod) {
     sim::FireTimers();
     EXPECT_EQ(a.calls, 3);
     a.StopRepeating();
+}
+
+// A periodical made at 1 s on the counter (its timer reads from there), with a period of
+// 1 s, whose reading at `ms` is below its last-run time: not called at that tick, that
+// reading its new last-run time, and called once more than a full period has passed
+// after it.
+void ExpectRestartAt(Probe& p, int64_t ms) {
+    const int calls = p.calls;
+    At(ms);
+    sim::FireTimers();
+    EXPECT_EQ(p.calls, calls) << "not called at the tick that reads below";
+    EXPECT_DOUBLE_EQ(p.LastTime(), (ms - 1000) / 1000.0);
+    At(ms + 1000);
+    sim::FireTimers();
+    EXPECT_EQ(p.calls, calls) << "a full period after the low reading is not yet more";
+    At(ms + 1001);
+    sim::FireTimers();
+    EXPECT_EQ(p.calls, calls + 1);
+    EXPECT_DOUBLE_EQ(p.LastTime(), (ms + 1) / 1000.0);
+}
+
+TEST_F(Periodicals, AStartReadFromTheWallClockRestartsTheScheduleAtTheNextTick) {
+    // One processor: the counter is the source, until a counter call fails and the start's
+    // reading comes from the wall clock, seconds since 1601 against seconds on the counter.
+    At(1000);
+    Probe p("p", 1.0);
+    At(2000);
+    sim::FailCall(sim::Op::QueryPerformanceCounter);
+    ASSERT_TRUE(p.StartRepeating());
+    EXPECT_DOUBLE_EQ(p.LastTime(), kWallStart - 1.0);
+    ExpectRestartAt(p, 2500);
+    p.StopRepeating();
+}
+
+TEST_F(Periodicals, ACallsLastRunTimeFromTheWallClockRestartsOnlyThatSchedule) {
+    At(1000);
+    Probe p("p", 1.0), q("q");
+    At(2000);
+    p.StartRepeating();
+    q.StartRepeating();
+    At(3001);
+    // p is due; its second reading, the last-run time, comes from the wall clock.
+    sim::FailCall(sim::Op::QueryPerformanceCounter, 2);
+    sim::FireTimers();
+    EXPECT_EQ(sim::FaultsFired(), 1u);
+    EXPECT_EQ(p.calls, 1);
+    EXPECT_DOUBLE_EQ(p.LastTime(), kWallStart - 1.0);
+    EXPECT_EQ(q.calls, 1);
+    ExpectRestartAt(p, 3100);
+    EXPECT_EQ(q.calls, 4) << "called at each of the three ticks, the pass going on past p";
+    EXPECT_DOUBLE_EQ(q.LastTime(), 3.101);
+    p.StopRepeating();
+    q.StopRepeating();
+}
+
+TEST_F(Periodicals, AClockSetBackRestartsTheScheduleFromTheEarlierReading) {
+    struct Case {
+        const char* source;
+        bool wallClock; // two processors on a shell that rules the counter out
+    } cases[] = {{"the counter", false}, {"the wall clock", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        sim::Reset();
+        if (c.wallClock) {
+            sim::SetProcessorCount(2);
+            sim::SetVersion(qv::sys::kVerPlatformWin32Nt, 3, 51);
+        }
+        Probe p("p", 1.0);
+        sim::AdvanceClocks(4.0);
+        ASSERT_TRUE(p.StartRepeating());
+        const double started = p.LastTime();
+        EXPECT_NEAR(started, 4.0, 1e-3);
+        sim::AdvanceClocks(-3.0);
+        sim::FireTimers();
+        EXPECT_EQ(p.calls, 0) << "not called at the tick that reads below";
+        EXPECT_NEAR(p.LastTime(), started - 3.0, 1e-3);
+        const double restarted = p.LastTime();
+        sim::AdvanceClocks(0.99);
+        sim::FireTimers();
+        EXPECT_EQ(p.calls, 0);
+        // Long before the old schedule's next call, at more than 5 s.
+        sim::AdvanceClocks(0.02);
+        sim::FireTimers();
+        EXPECT_EQ(p.calls, 1);
+        EXPECT_NEAR(p.LastTime(), restarted + 1.01, 1e-3);
+        p.StopRepeating();
+    }
 }
 
 TEST_F(Periodicals, ADuePeriodicalIsReadTwice) {

@@ -47,17 +47,18 @@ enum class Mode : uint8_t {
 
 // What the library creates and releases, counted by the wrappers.
 enum class Kind : uint8_t {
-    HeapBlock,   // malloc, realloc / free
-    GlobalBlock, // GlobalAlloc, GlobalReAlloc / GlobalFree
-    Lock,        // GlobalLock / GlobalUnlock
-    LocalBlock,  // FormatMessageA's text / LocalFree
-    File,        // CreateFileA / CloseHandle
-    Search,      // FindFirstFileA / FindClose
-    Module,      // LoadLibraryA, LoadLibraryExA / FreeLibrary
-    WindowDC,    // GetDC / ReleaseDC
-    DC,          // CreateDCA, CreateCompatibleDC / DeleteDC
-    GdiObject,   // CreateCompatibleBitmap, CreatePalette / DeleteObject
-    Timer,       // SetTimer / KillTimer
+    HeapBlock,    // malloc, realloc / free
+    AlignedBlock, // _aligned_malloc / _aligned_free (the Universal C runtime's)
+    GlobalBlock,  // GlobalAlloc, GlobalReAlloc / GlobalFree
+    Lock,         // GlobalLock / GlobalUnlock
+    LocalBlock,   // FormatMessageA's text / LocalFree
+    File,         // CreateFileA / CloseHandle
+    Search,       // FindFirstFileA / FindClose
+    Module,       // LoadLibraryA, LoadLibraryExA / FreeLibrary
+    WindowDC,     // GetDC / ReleaseDC
+    DC,           // CreateDCA, CreateCompatibleDC / DeleteDC
+    GdiObject,    // CreateCompatibleBitmap, CreatePalette / DeleteObject
+    Timer,        // SetTimer / KillTimer
     Count,
 };
 const char* KindName(Kind kind);

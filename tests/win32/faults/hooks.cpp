@@ -107,10 +107,19 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
 // the library's.
 #if defined(_MSC_VER) && !defined(__MINGW32__)
 // The Visual C++ flavour: the Universal C runtime, whose one formatting function the
-// DLL's runtime layer builds _vsnprintf and _vscprintf on.
+// DLL's runtime layer builds _vsnprintf, _vscprintf and snprintf on, and on whose heap it
+// builds operator new and delete: the aligned forms for over-aligned types (the library
+// has none, but every form is linked), abort for a throwing new that fails and for a call
+// of a pure virtual function. The formatter fails with -1 (an encoding error, no memory
+// for a long conversion); a format it rejects as invalid ends the process through the
+// invalid-parameter handler instead, so that failure is not swept (the library's formats
+// are its own, or the caller's for SimpleDialog).
 #define QVF_RUNTIME_DLL "ucrtbase.dll"
 #define QVF_CRT(X, COUNTED, SOLID)                                                                 \
     X("ucrtbase.dll", __stdio_common_vsprintf, -1, kKeep, OWN, _)                                  \
+    COUNTED("ucrtbase.dll", _aligned_free)                                                         \
+    X("ucrtbase.dll", _aligned_malloc, 0, kKeep, OWN, _)                                           \
+    SOLID("ucrtbase.dll", abort)                                                                   \
     COUNTED("ucrtbase.dll", free)                                                                  \
     X("ucrtbase.dll", malloc, 0, kKeep, OWN, _)                                                    \
     SOLID("ucrtbase.dll", memcpy)                                                                  \
@@ -477,6 +486,27 @@ void Hook_free(void* block) {
 }
 
 #if defined(_MSC_VER) && !defined(__MINGW32__)
+using AlignedMallocFn = void* (*)(size_t, size_t);
+
+void* Hook__aligned_malloc(size_t size, size_t alignment) {
+    if (Fires(k__aligned_malloc, size)) {
+        return nullptr;
+    }
+    void* block = RealOf<AlignedMallocFn>(k__aligned_malloc)(size, alignment);
+    if (block != nullptr) {
+        Made(Kind::AlignedBlock, block);
+        memset(block, 0xCD, size);
+    }
+    return block;
+}
+
+void Hook__aligned_free(void* block) {
+    if (block != nullptr) {
+        Released(Kind::AlignedBlock, block);
+    }
+    RealOf<FreeFn>(k__aligned_free)(block);
+}
+
 using CommonVsprintfFn = int (*)(unsigned __int64, char*, size_t, const char*, _locale_t, va_list);
 
 int Hook___stdio_common_vsprintf(unsigned __int64 options, char* buffer, size_t size,

@@ -17,9 +17,9 @@ F RealFunction(const char* import) {
 } // namespace
 
 const char* KindName(Kind kind) {
-    static const char* const names[] = {"heap block", "global block", "lock",   "local block",
-                                        "file",       "search",       "module", "window DC",
-                                        "DC",         "GDI object",   "timer"};
+    static const char* const names[] = {
+        "heap block", "aligned block", "global block", "lock", "local block", "file",
+        "search",     "module",        "window DC",    "DC",   "GDI object",  "timer"};
     return names[static_cast<int>(kind)];
 }
 
@@ -72,6 +72,9 @@ void ReleaseForReal(const Outstanding& object) {
         switch (object.kind) {
         case Kind::HeapBlock:
             RealFunction<void (*)(void*)>("free")(reinterpret_cast<void*>(h));
+            break;
+        case Kind::AlignedBlock:
+            RealFunction<void (*)(void*)>("_aligned_free")(reinterpret_cast<void*>(h));
             break;
         case Kind::GlobalBlock:
             RealFunction<decltype(&::GlobalFree)>("GlobalFree")(reinterpret_cast<HGLOBAL>(h));

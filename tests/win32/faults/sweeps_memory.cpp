@@ -1,10 +1,13 @@
-// The memory functions and the trackers: every allocation failed in turn.
+// The memory functions and the trackers: every allocation failed in turn; the library's
+// nodes the host made, deleted by the list on the shared heap.
 #include "faults.h"
 
 #include <qvcore/lists.h>
 #include <qvcore/memory.h>
 
 #include <string.h>
+
+#include <new>
 
 namespace qvfaults {
 
@@ -117,11 +120,55 @@ struct MemorySweep {
     void Release() {}
 };
 
+// Nodes of the library's classes that the host made with new, deleted by the list:
+// through the library's own deleting destructors and operator delete, on the C runtime's
+// heap that host and library share (the DLL's free releases the host's block). The host's
+// blocks are counted as made when the run begins, so that a node the list does not free,
+// or frees elsewhere, is left.
+struct ListDeleteSweep {
+    XPList emptied;
+    alignas(XPList) unsigned char storage[sizeof(XPList)];
+    XPList* destroyed;
+    XPNode* nodes[5];
+    bool emptiedEmpty;
+
+    void Prepare() {
+        static const char* const names[] = {"one", "two", "three"};
+        destroyed = ::new (static_cast<void*>(storage)) XPList;
+        for (int i = 0; i < 3; ++i) {
+            auto* named = new XPNamedNode;
+            named->SetName(names[i]);
+            nodes[i] = named;
+            emptied.AddTail(named);
+        }
+        nodes[3] = new XPNode;
+        nodes[4] = new XPNamedNode;
+        destroyed->AddTail(nodes[3]);
+        destroyed->AddHead(nodes[4]);
+    }
+    void Run() {
+        for (XPNode* node : nodes) {
+            CountObject(Kind::HeapBlock, reinterpret_cast<uintptr_t>(node), +1, 0);
+        }
+        emptied.EmptyList();
+        emptiedEmpty = emptied.IsEmpty() && emptied.GetHead() == nullptr;
+        destroyed->~XPList();
+    }
+    void Check(const FaultRun& r, Expect&) {
+        QVF_CHECK(!r.faulted);
+        QVF_CHECK(emptiedEmpty);
+        QVF_CHECK(r.setErrorCount == 0);
+    }
+    void Release() {}
+};
+
 } // namespace
 
 void SweepMemory() {
     MemorySweep memory;
     Sweep("AllocMemory, ReallocMemory, AllocString and a tracker", memory);
+    ListDeleteSweep lists;
+    Sweep("XPList::EmptyList and ~XPList of nodes the host made with new", lists);
 }
 
 } // namespace qvfaults
