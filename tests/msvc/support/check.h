@@ -3,6 +3,8 @@
 // a non-zero code (under Wine one may otherwise end it with 0).
 #pragma once
 
+#include "../../support/unhandled_exception.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -28,17 +30,8 @@ inline void Check(bool ok, const char* what, const char* file, int line) {
     }
 }
 
-inline LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
-    std::fprintf(stderr, "unhandled exception 0x%08lx at %p\n",
-                 info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
 inline void StartTest() {
-    SetUnhandledExceptionFilter(OnUnhandled);
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    qvtest::EndOnUnhandledException();
 }
 
 // The closing line, and the exit code: 0 when every check held.
