@@ -11,14 +11,7 @@ string(REPLACE "|" ";" LIBRARY_FILES "${LIBRARY_FILES}")
 set(prefix ${WORK_DIR}/prefix)
 set(project ${SOURCE_DIR}/tests/consumer/project)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 # Runs the consumer program: natively as it is, a Windows program under Wine in the
 # build's own prefix (the one tools/wine-session warms up).

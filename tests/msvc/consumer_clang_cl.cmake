@@ -7,14 +7,7 @@
 # MINGW_ROOT MINGW_CXX_HEADERS VERSION BINDIR LIBDIR INCLUDEDIR
 cmake_minimum_required(VERSION 3.20)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${SOURCE_DIR}/tests/consumer/run_step.cmake)
 
 set(out ${WORK_DIR}/clang-cl-consumer)
 file(REMOVE_RECURSE ${out})
