@@ -2,6 +2,7 @@
 #include <qvcore/lists.h>
 
 #include "unique_name.h"
+#include "xplist_links.h"
 
 void XPList::Sort(XPListCompareFunc compare) {
     if (compare == nullptr) {
@@ -20,32 +21,13 @@ void XPList::Sort(XPListCompareFunc compare) {
     sMergeLists(this, &first, &second, compare);
 }
 
-// The halves' moves are RemHead on one list and AddTail on the other, written out here
-// in place of the two calls: a sort makes about 2 n log2 n of them, and the calls were
-// most of its cost. The lists and nodes end in exactly the state the two calls leave.
-#define QV_MOVE_HEAD_TO_TAIL(from, to)                                                             \
-    do {                                                                                           \
-        XPNode* moved = (from)->mHead.mNext;                                                       \
-        XPNode* after = moved->mNext;                                                              \
-        (from)->mHead.mNext = after;                                                               \
-        after->mPrev = &(from)->mHead;                                                             \
-        --(from)->mCount;                                                                          \
-        XPNode* last = (to)->mTail.mPrev;                                                          \
-        moved->mPrev = last;                                                                       \
-        moved->mNext = &(to)->mTail;                                                               \
-        moved->mList = (to);                                                                       \
-        last->mNext = moved;                                                                       \
-        (to)->mTail.mPrev = moved;                                                                 \
-        ++(to)->mCount;                                                                            \
-    } while (false)
-
 void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
     while (source->mCount >= 2) {
-        QV_MOVE_HEAD_TO_TAIL(source, first);
-        QV_MOVE_HEAD_TO_TAIL(source, second);
+        qv::lists::MoveHeadToTail(source, first);
+        qv::lists::MoveHeadToTail(source, second);
     }
     if (source->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(source, first);
+        qv::lists::MoveHeadToTail(source, first);
     }
 }
 
@@ -53,20 +35,18 @@ void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCo
     while (first->mCount != 0 && second->mCount != 0) {
         // A tie goes to the second half: this is what makes the tie orders come out.
         if (compare(first->mHead.mNext, second->mHead.mNext) < 0) {
-            QV_MOVE_HEAD_TO_TAIL(first, target);
+            qv::lists::MoveHeadToTail(first, target);
         } else {
-            QV_MOVE_HEAD_TO_TAIL(second, target);
+            qv::lists::MoveHeadToTail(second, target);
         }
     }
     while (first->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(first, target);
+        qv::lists::MoveHeadToTail(first, target);
     }
     while (second->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(second, target);
+        qv::lists::MoveHeadToTail(second, target);
     }
 }
-
-#undef QV_MOVE_HEAD_TO_TAIL
 
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
     const auto* left =
