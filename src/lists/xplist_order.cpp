@@ -4,6 +4,48 @@
 #include "unique_name.h"
 #include "xplist_links.h"
 
+using namespace qv::lists;
+
+namespace {
+
+int TrailingZeros(qv_ulong value) {
+    int zeros = 0;
+    for (; (value & 1) == 0; value >>= 1) {
+        ++zeros;
+    }
+    return zeros;
+}
+
+// Appends every node of `from` to `to` in their order, leaving `from` empty: what moving
+// them one at a time leaves, with the links between them kept as they are.
+void MoveAll(XPList* from, XPList* to) {
+    if (Count(from) == 0) {
+        return;
+    }
+    XPNode* head = HeadSentinel(from);
+    XPNode* tail = TailSentinel(from);
+    XPNode* first = Next(head);
+    XPNode* last = Prev(tail);
+    for (XPNode* node = first;; node = Next(node)) {
+        SetList(node, to);
+        if (node == last) {
+            break;
+        }
+    }
+    XPNode* toTail = TailSentinel(to);
+    XPNode* before = Prev(toTail);
+    SetNext(before, first);
+    SetPrev(first, before);
+    SetNext(last, toTail);
+    SetPrev(toTail, last);
+    Count(to) += Count(from);
+    SetNext(head, tail);
+    SetPrev(tail, head);
+    Count(from) = 0;
+}
+
+} // namespace
+
 void XPList::Sort(XPListCompareFunc compare) {
     if (compare == nullptr) {
         compare = &sXPNamedNodeCompare;
@@ -13,21 +55,66 @@ void XPList::Sort(XPListCompareFunc compare) {
     }
     // Each level holds its halves in lists of its own: nothing is allocated, and the
     // halves are within one node of each other, so the recursion is ceil(log2 n) deep.
-    XPList first;
-    XPList second;
-    sSplitList(this, &first, &second);
-    first.Sort(compare);
-    second.Sort(compare);
-    sMergeLists(this, &first, &second, compare);
+    //
+    // Before its first comparison the recursion splits its left edge again and again:
+    // this list into two halves, the first half into two, and so on, until the first
+    // list holds one node. Where a node ends depends on its position alone (the node at
+    // position p > 0 stays in the second half of the split that the lowest set bit of p
+    // names, the node at 0 reaches the bottom), so one pass deals every node straight
+    // into that list, and the lists then hold exactly what the splits leave them. Every
+    // later step, each comparison included, is the recursion's own.
+    struct LeftEdge {
+        XPList* source;
+        XPListCompareFunc compare;
+        int depth; // splits until the first list holds one node: ceil(log2 count)
+        XPList* seconds[32];
+
+        // The level-th split of the left edge, of `above` (the source at level 1).
+        void Level(XPList* above, int level) {
+            XPList first;
+            XPList second;
+            seconds[level] = &second;
+            if (level < depth) {
+                Level(&first, level + 1);
+            } else {
+                Deal(&first);
+            }
+            second.Sort(compare);
+            sMergeLists(above, &first, &second, compare);
+        }
+
+        void Deal(XPList* bottom) {
+            XPNode* head = HeadSentinel(source);
+            XPNode* end = TailSentinel(source);
+            XPNode* node = Next(head);
+            for (qv_ulong position = 0; node != end; ++position) {
+                XPNode* following = Next(node);
+                XPList* to = position == 0 ? bottom : seconds[TrailingZeros(position) + 1];
+                XPNode* tail = TailSentinel(to);
+                Link(to, node, Prev(tail), tail);
+                node = following;
+            }
+            SetNext(head, end);
+            SetPrev(end, head);
+            Count(source) = 0;
+        }
+    };
+    int depth = 1;
+    while ((qv_ulong{1} << depth) < static_cast<qv_ulong>(mCount)) {
+        ++depth;
+    }
+    LeftEdge edge{this, compare, depth, {}};
+    edge.Level(this, 1);
 }
 
+// Sort deals its left edge instead; the split stays as it was, for the class's interface.
 void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
     while (source->mCount >= 2) {
-        qv::lists::MoveHeadToTail(source, first);
-        qv::lists::MoveHeadToTail(source, second);
+        MoveHeadToTail(source, first);
+        MoveHeadToTail(source, second);
     }
     if (source->mCount != 0) {
-        qv::lists::MoveHeadToTail(source, first);
+        MoveHeadToTail(source, first);
     }
 }
 
@@ -35,17 +122,14 @@ void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCo
     while (first->mCount != 0 && second->mCount != 0) {
         // A tie goes to the second half: this is what makes the tie orders come out.
         if (compare(first->mHead.mNext, second->mHead.mNext) < 0) {
-            qv::lists::MoveHeadToTail(first, target);
+            MoveHeadToTail(first, target);
         } else {
-            qv::lists::MoveHeadToTail(second, target);
+            MoveHeadToTail(second, target);
         }
     }
-    while (first->mCount != 0) {
-        qv::lists::MoveHeadToTail(first, target);
-    }
-    while (second->mCount != 0) {
-        qv::lists::MoveHeadToTail(second, target);
-    }
+    // No comparison follows: the rest goes over in one piece.
+    MoveAll(first, target);
+    MoveAll(second, target);
 }
 
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
