@@ -160,14 +160,15 @@ void XPList::MoveNode(qv_long from, qv_long to) {
     }
 }
 
-namespace {
-
-bool TakenInList(const char* name, const void* list) {
-    return static_cast<const XPList*>(list)->FindByName(name) != nullptr;
-}
-
-} // namespace
-
 void XPList::MakeUniqueName(const char* base, char* out, size_t size) const {
-    qv::lists::MakeUniqueName(base, out, size, &TakenInList, this);
+    qv::lists::UniqueName search(base, size);
+    while (search.Walking()) {
+        if (mCount != 0) {
+            for (const XPNode* node = mHead.mNext; node != &mTail; node = node->mNext) {
+                search.Offer(static_cast<const XPNamedNode*>(node)->GetName());
+            }
+        }
+        search.EndWalk();
+    }
+    search.Write(out);
 }
