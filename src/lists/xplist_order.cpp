@@ -1,6 +1,7 @@
 // XPList as an ordered collection of named nodes: sorting, moving, unique names.
 #include <qvcore/lists.h>
 
+#include "fold_compare.h"
 #include "unique_name.h"
 #include "xplist_links.h"
 
@@ -133,18 +134,8 @@ void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCo
 }
 
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
-    const auto* left =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(a)->GetName());
-    const auto* right =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(b)->GetName());
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
-    for (;; ++left, ++right) {
-        int l = fold(*left);
-        int r = fold(*right);
-        if (l != r || l == 0) {
-            return l - r;
-        }
-    }
+    return CompareFolded(static_cast<const XPNamedNode*>(a)->GetName(),
+                         static_cast<const XPNamedNode*>(b)->GetName());
 }
 
 void XPList::MoveNode(qv_long from, qv_long to) {
