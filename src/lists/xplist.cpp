@@ -264,24 +264,18 @@ qv_long XPList::GetIndex(const XPNode* node) const {
 }
 
 XPListIteratorStatus XPList::Iterate(XPListIterateFunc func, void* data) {
-    if (mCount == 0) {
-        return XPListContinue;
-    }
-    // The chain's only node without a successor is this list's tail sentinel: comparing
-    // with it spares a load of the next node before each call.
-    XPNode* const end = &mTail;
-    XPNode* node = mHead.mNext;
-    for (qv_long index = 0;; ++index) {
-        XPNode* successor = node->mNext;
+    XPNode* node = GetHead();
+    for (qv_long index = 0; node != nullptr; ++index) {
+        // The chain's only node without a successor is this list's tail sentinel: comparing
+        // with it spares a load of the next node before each call.
+        XPNode* successor = node->mNext != &mTail ? node->mNext : nullptr;
         XPListIteratorStatus status = func(this, node, index, data);
         if (status != XPListContinue) {
             return status;
         }
-        if (successor == end) {
-            return XPListContinue;
-        }
         node = successor;
     }
+    return XPListContinue;
 }
 
 void XPList::EmptyList() {
