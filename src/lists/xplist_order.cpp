@@ -45,6 +45,31 @@ void MoveAll(XPList* from, XPList* to) {
     Count(from) = 0;
 }
 
+// A named node's name, read in place: GetName is a call into another object.
+struct NamedMembers : XPNamedNode {
+    static constexpr const char* XPNamedNode::*kName = &NamedMembers::mName;
+};
+
+qv_long CompareNames(const XPNode* a, const XPNode* b) {
+    return CompareFolded(static_cast<const XPNamedNode*>(a)->*NamedMembers::kName,
+                         static_cast<const XPNamedNode*>(b)->*NamedMembers::kName);
+}
+
+template <typename Compare>
+void Merge(XPList* target, XPList* first, XPList* second, Compare compare) {
+    while (Count(first) != 0 && Count(second) != 0) {
+        // A tie goes to the second half: this is what makes the tie orders come out.
+        if (compare(Next(HeadSentinel(first)), Next(HeadSentinel(second))) < 0) {
+            MoveHeadToTail(first, target);
+        } else {
+            MoveHeadToTail(second, target);
+        }
+    }
+    // No comparison follows: the rest goes over in one piece.
+    MoveAll(first, target);
+    MoveAll(second, target);
+}
+
 } // namespace
 
 void XPList::Sort(XPListCompareFunc compare) {
@@ -120,22 +145,17 @@ void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
 }
 
 void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCompareFunc compare) {
-    while (first->mCount != 0 && second->mCount != 0) {
-        // A tie goes to the second half: this is what makes the tie orders come out.
-        if (compare(first->mHead.mNext, second->mHead.mNext) < 0) {
-            MoveHeadToTail(first, target);
-        } else {
-            MoveHeadToTail(second, target);
-        }
+    // The default order is compared in place rather than through the pointer.
+    if (compare == &sXPNamedNodeCompare) {
+        Merge(target, first, second,
+              [](const XPNode* a, const XPNode* b) { return CompareNames(a, b); });
+    } else {
+        Merge(target, first, second, compare);
     }
-    // No comparison follows: the rest goes over in one piece.
-    MoveAll(first, target);
-    MoveAll(second, target);
 }
 
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
-    return CompareFolded(static_cast<const XPNamedNode*>(a)->GetName(),
-                         static_cast<const XPNamedNode*>(b)->GetName());
+    return CompareNames(a, b);
 }
 
 void XPList::MoveNode(qv_long from, qv_long to) {
