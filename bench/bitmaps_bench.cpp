@@ -45,14 +45,6 @@ std::string TempFile(const char* name) {
     return std::string(folder) + name;
 }
 
-uint64_t FileSize(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-        return 0;
-    }
-    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // A 24-bit BI_RGB DIB in a movable block, its pixels a pattern.
 struct Dib {
     HGLOBAL block = nullptr;
@@ -74,6 +66,34 @@ struct Dib {
     ~Dib() { GlobalFree(block); }
 };
 
+// The BMP file of a DIB: the 14-byte file header the format defines, then the packed DIB
+// byte for byte.
+std::vector<uint8_t> BmpFileOf(const Dib& dib) {
+    std::vector<uint8_t> bytes(14 + dib.packedSize);
+    BITMAPFILEHEADER fileHeader{};
+    fileHeader.bfType = 0x4D42;
+    fileHeader.bfSize = static_cast<DWORD>(bytes.size());
+    fileHeader.bfOffBits = 14 + sizeof(BITMAPINFOHEADER);
+    std::memcpy(bytes.data(), &fileHeader, 14);
+    std::memcpy(bytes.data() + 14, GlobalLock(dib.block), dib.packedSize);
+    GlobalUnlock(dib.block);
+    return bytes;
+}
+
+bool FileHolds(const std::string& path, const std::vector<uint8_t>& expected) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::vector<uint8_t> bytes(expected.size() + 1);
+    DWORD read = 0;
+    bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return ok && read == expected.size() &&
+           std::equal(expected.begin(), expected.end(), bytes.begin());
+}
+
 void Bitmaps_SaveDIB(benchmark::State& state) {
     auto width = static_cast<int>(state.range(0));
     auto height = static_cast<int>(state.range(1));
@@ -85,8 +105,8 @@ void Bitmaps_SaveDIB(benchmark::State& state) {
             break;
         }
     }
-    if (FileSize(path) != 14 + dib.packedSize) {
-        qvbench::Fail(state, "the file does not hold the DIB");
+    if (!FileHolds(path, BmpFileOf(dib))) {
+        qvbench::Fail(state, "the file is not the DIB's BMP file byte for byte");
     }
     DeleteFileA(path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (14 + dib.packedSize)));
@@ -99,14 +119,7 @@ void WriteDibFile(benchmark::State& state, uint32_t chunk) {
     auto width = static_cast<int>(state.range(0));
     auto height = static_cast<int>(state.range(1));
     Dib dib(width, height);
-    std::vector<uint8_t> bytes(14 + dib.packedSize);
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42;
-    fileHeader.bfSize = static_cast<DWORD>(bytes.size());
-    fileHeader.bfOffBits = 14 + sizeof(BITMAPINFOHEADER);
-    std::memcpy(bytes.data(), &fileHeader, 14);
-    std::memcpy(bytes.data() + 14, GlobalLock(dib.block), dib.packedSize);
-    GlobalUnlock(dib.block);
+    std::vector<uint8_t> bytes = BmpFileOf(dib);
     std::string path = TempFile("qvbench_writefile.bmp");
     auto write = [](HANDLE file, const uint8_t* data, size_t count) {
         DWORD written = 0;
@@ -133,7 +146,7 @@ void WriteDibFile(benchmark::State& state, uint32_t chunk) {
             break;
         }
     }
-    if (FileSize(path) != bytes.size()) {
+    if (!FileHolds(path, bytes)) {
         qvbench::Fail(state, "the file does not hold the bytes");
     }
     DeleteFileA(path.c_str());
@@ -196,6 +209,40 @@ Shown ShownWindow(benchmark::State& state) {
     return {window, width, height};
 }
 
+// A 24-bit capture of the window's client area against what the screen shows: the
+// pixel of each colour band's middle, read back from the window by GetPixel.
+std::string CaptureMismatch(HWND window, int width, int height) {
+    HGLOBAL dib = CopyWindowToDIB(window, 2);
+    if (dib == nullptr) {
+        return "CopyWindowToDIB failed";
+    }
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes, sizeof header);
+    std::string mismatch;
+    if (header.biBitCount != 24 || header.biWidth != width || header.biHeight != height) {
+        mismatch = "the DIB is not a 24-bit DIB of the client area";
+    }
+    HDC dc = GetDC(window);
+    for (int band = 0; band < 16 && mismatch.empty(); ++band) {
+        const int x = width / 2 + band;
+        const int y = height * (2 * band + 1) / 32;
+        const COLORREF shown = GetPixel(dc, x, y);
+        // Rows are stored bottom-up, each pixel as blue, green, red.
+        const uint8_t* pixel = bytes + header.biSize +
+                               RowBytes(width, 24) * static_cast<size_t>(height - 1 - y) +
+                               3 * static_cast<size_t>(x);
+        if (RGB(pixel[2], pixel[1], pixel[0]) != shown) {
+            mismatch = "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") differs from the screen";
+        }
+    }
+    ReleaseDC(window, dc);
+    GlobalUnlock(dib);
+    DestroyDIB(dib);
+    return mismatch;
+}
+
 void Bitmaps_CopyWindowToDIB(benchmark::State& state) {
     auto [window, width, height] = ShownWindow(state);
     if (window == nullptr) {
@@ -216,6 +263,10 @@ void Bitmaps_CopyWindowToDIB(benchmark::State& state) {
     }
     if (first.biSize != 0 && (first.biWidth != width || first.biHeight != height)) {
         qvbench::Fail(state, "the DIB is not of the window's client area");
+    }
+    std::string mismatch = CaptureMismatch(window, width, height);
+    if (!mismatch.empty()) {
+        qvbench::Fail(state, mismatch);
     }
     state.SetLabel(std::to_string(first.biBitCount) + "-bit DIB");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * RowBytes(width, 24) *

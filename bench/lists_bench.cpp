@@ -10,9 +10,11 @@
 #include <qvcore/lists.h>
 
 #include "bench_support.h"
+#include "lists/fold_compare.h"
 
 #include <boost/intrusive/list.hpp>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -117,6 +119,29 @@ void BoostDListCalls_AddTailRemHead(benchmark::State& state) {
         DRecord* record = OutOfLinePopFront<BoostDList, DRecord>(f.boost);
         OutOfLinePushBack(f.boost, record);
     }
+}
+
+// Two calls through pointers that do nothing, made as a host calls the library: the
+// least that any pair of exported operations costs, against Boost's pair inlined.
+QVBENCH_NOINLINE DNode* TakeNothing(void* list) {
+    return static_cast<DNode*>(list);
+}
+QVBENCH_NOINLINE void PutNothing(void* /*list*/, void* /*node*/) {}
+
+template <typename Fixture>
+void EmptyCalls(benchmark::State& state, Fixture& f) {
+    DNode* (*take)(void*) = &TakeNothing;
+    void (*put)(void*, void*) = &PutNothing;
+    benchmark::DoNotOptimize(take);
+    benchmark::DoNotOptimize(put);
+    for (auto _ : state) {
+        DNode* node = take(&f.list);
+        put(&f.list, node);
+    }
+}
+
+void DListEmptyCalls_AddTailRemHead(benchmark::State& state) {
+    EmptyCalls(state, DListOf(kListNodes));
 }
 
 void DList_InsertRemoveMiddle(benchmark::State& state) {
@@ -270,6 +295,10 @@ void BoostXListCalls_AddTailRemHead(benchmark::State& state) {
     }
 }
 
+void XPListEmptyCalls_AddTailRemHead(benchmark::State& state) {
+    EmptyCalls(state, XPListOf(kListNodes));
+}
+
 void XPList_InsertRemoveMiddle(benchmark::State& state) {
     XFixture& f = XPListOf(kListNodes);
     for (auto _ : state) {
@@ -346,22 +375,11 @@ void BoostXList_Iterate(benchmark::State& state) {
 
 // ---- sorting -------------------------------------------------------------------------
 
-// The library's default order, written out again: names compared with A to Z folded to
-// a to z, as unsigned bytes. Boost's sort is given exactly this function, called through
-// a pointer as XPList::Sort calls its comparator.
+// The library's default order (the same function as the library's), called through a
+// pointer by Boost's sort as XPList::Sort calls its comparator.
 qv_long FoldCompare(const XPNode* a, const XPNode* b) {
-    const auto* left =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(a)->GetName());
-    const auto* right =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(b)->GetName());
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
-    for (;; ++left, ++right) {
-        int l = fold(*left);
-        int r = fold(*right);
-        if (l != r || l == 0) {
-            return l - r;
-        }
-    }
+    return qv::lists::CompareFolded(static_cast<const XPNamedNode*>(a)->GetName(),
+                                    static_cast<const XPNamedNode*>(b)->GetName());
 }
 
 XPListCompareFunc gCompare = &FoldCompare;
@@ -381,6 +399,48 @@ struct CountingFoldLess {
     }
 };
 
+// The tie order that the sort prescribes, from the same merge sort on an array: split
+// alternately, sort both halves, merge with a tie going to the second half.
+std::vector<const XPNode*> ModelSorted(const std::vector<const XPNode*>& items) {
+    if (items.size() <= 1) {
+        return items;
+    }
+    std::vector<const XPNode*> first, second;
+    for (size_t i = 0; i < items.size(); ++i) {
+        (i % 2 == 0 ? first : second).push_back(items[i]);
+    }
+    first = ModelSorted(first);
+    second = ModelSorted(second);
+    std::vector<const XPNode*> merged;
+    merged.reserve(items.size());
+    size_t i = 0, j = 0;
+    while (i < first.size() && j < second.size()) {
+        merged.push_back(FoldCompare(first[i], second[j]) < 0 ? first[i++] : second[j++]);
+    }
+    merged.insert(merged.end(), first.begin() + static_cast<std::ptrdiff_t>(i), first.end());
+    merged.insert(merged.end(), second.begin() + static_cast<std::ptrdiff_t>(j), second.end());
+    return merged;
+}
+
+// Names with many equal keys: each node bears one of 100 words, each letter in either
+// case at random, so that about n / 100 nodes compare equal.
+std::vector<std::string> TiedNames(size_t n) {
+    std::vector<std::string> words = qvbench::RandomNames(100, 4242);
+    std::mt19937 random(99);
+    std::vector<std::string> names(n);
+    for (std::string& name : names) {
+        name = words[random() % words.size()];
+        for (char& c : name) {
+            if (c >= 'a' && c <= 'z' && random() % 2 == 0) {
+                c = static_cast<char>(c - 'a' + 'A');
+            } else if (c >= 'A' && c <= 'Z' && random() % 2 == 0) {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+    }
+    return names;
+}
+
 struct SortFixture {
     std::vector<XRecord> records;
     std::vector<std::string> names;
@@ -389,14 +449,24 @@ struct SortFixture {
     BoostXList boost;
     uint64_t libraryComparisons = 0;
     uint64_t boostComparisons = 0;
+    bool ties;
+    std::vector<const XPNode*> expected; // the order the library must give, with ties
 
-    explicit SortFixture(size_t n)
-        : records(n), names(qvbench::RandomNames(n)), order(qvbench::Shuffled(n)) {
+    SortFixture(size_t n, bool withTies)
+        : records(n), names(withTies ? TiedNames(n) : qvbench::RandomNames(n)),
+          order(qvbench::Shuffled(n)), ties(withTies) {
         for (size_t i = 0; i < n; ++i) {
             records[i].SetName(names[i].c_str());
         }
         // Counted once per size: the order is the same in every run.
         LinkLibrary();
+        if (ties) {
+            std::vector<const XPNode*> linked;
+            for (size_t i : order) {
+                linked.push_back(&records[i]);
+            }
+            expected = ModelSorted(linked);
+        }
         gComparisons = 0;
         list.Sort(&CountingCompare);
         libraryComparisons = gComparisons;
@@ -429,15 +499,15 @@ struct SortFixture {
     }
 };
 
-SortFixture& SortOf(size_t n) {
+SortFixture& SortOf(size_t n, bool ties) {
     static std::vector<std::unique_ptr<SortFixture>>* fixtures =
         new std::vector<std::unique_ptr<SortFixture>>;
     for (auto& f : *fixtures) {
-        if (f->records.size() == n) {
+        if (f->records.size() == n && f->ties == ties) {
             return *f;
         }
     }
-    fixtures->push_back(std::make_unique<SortFixture>(n));
+    fixtures->push_back(std::make_unique<SortFixture>(n, ties));
     return *fixtures->back();
 }
 
@@ -461,9 +531,9 @@ std::vector<const XPNode*> Nodes(const XPList& list) {
     return nodes;
 }
 
-void XPList_Sort(benchmark::State& state) {
+void SortLibrary(benchmark::State& state, bool ties) {
     auto n = static_cast<size_t>(state.range(0));
-    SortFixture& f = SortOf(n);
+    SortFixture& f = SortOf(n, ties);
     for (auto _ : state) {
         state.PauseTiming();
         f.LinkLibrary();
@@ -473,6 +543,8 @@ void XPList_Sort(benchmark::State& state) {
     std::vector<const XPNode*> nodes = Nodes(f.list);
     if (nodes.size() != n || !InFoldOrder(nodes)) {
         qvbench::Fail(state, "the list is not in order");
+    } else if (ties && nodes != f.expected) {
+        qvbench::Fail(state, "equal names are not in the prescribed order");
     }
     uint64_t bound = n * qvbench::CeilLog2(n);
     state.counters["comparisons"] = static_cast<double>(f.libraryComparisons);
@@ -482,9 +554,9 @@ void XPList_Sort(benchmark::State& state) {
     }
 }
 
-void BoostXList_Sort(benchmark::State& state) {
+void SortBoost(benchmark::State& state, bool ties) {
     auto n = static_cast<size_t>(state.range(0));
-    SortFixture& f = SortOf(n);
+    SortFixture& f = SortOf(n, ties);
     benchmark::DoNotOptimize(gCompare);
     for (auto _ : state) {
         state.PauseTiming();
@@ -502,45 +574,92 @@ void BoostXList_Sort(benchmark::State& state) {
     state.counters["comparisons"] = static_cast<double>(f.boostComparisons);
 }
 
+void XPList_Sort(benchmark::State& state) {
+    SortLibrary(state, false);
+}
+void BoostXList_Sort(benchmark::State& state) {
+    SortBoost(state, false);
+}
+void XPList_SortTies(benchmark::State& state) {
+    SortLibrary(state, true);
+}
+void BoostXList_SortTies(benchmark::State& state) {
+    SortBoost(state, true);
+}
+
 // ---- unique names --------------------------------------------------------------------
 
-// 'Clip', 'Clip2' .. 'ClipN': N taken names of one base, so the answer is 'Clip<N+1>'
-// after N candidates, each a walk over the list.
-void XPList_MakeUniqueName(benchmark::State& state) {
-    auto n = static_cast<size_t>(state.range(0));
+// 'Clip', 'Clip2' .. 'ClipN': N taken names of one base, so the answer is 'Clip<N+1>',
+// the N-th candidate.
+struct UniqueNameFixture {
     std::vector<std::string> names;
-    names.reserve(n);
-    names.emplace_back("Clip");
-    for (size_t i = 2; i <= n; ++i) {
-        names.push_back("Clip" + std::to_string(i));
-    }
-    std::vector<XPNamedNode> nodes(n);
+    std::vector<XPNamedNode> nodes;
     XPList list;
-    for (size_t i = 0; i < n; ++i) {
-        nodes[i].SetName(names[i].c_str());
-        list.AddTail(&nodes[i]);
+
+    explicit UniqueNameFixture(size_t n) : nodes(n) {
+        names.reserve(n);
+        names.emplace_back("Clip");
+        for (size_t i = 2; i <= n; ++i) {
+            names.push_back("Clip" + std::to_string(i));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            nodes[i].SetName(names[i].c_str());
+            list.AddTail(&nodes[i]);
+        }
     }
+    UniqueNameFixture(const UniqueNameFixture&) = delete;
+    UniqueNameFixture& operator=(const UniqueNameFixture&) = delete;
+    ~UniqueNameFixture() {
+        while (list.RemHead() != nullptr) {
+        }
+    }
+
+    void Check(benchmark::State& state, const char* out) const {
+        if (std::strcmp(out, ("Clip" + std::to_string(nodes.size() + 1)).c_str()) != 0) {
+            qvbench::Fail(state, std::string("unexpected name ") + out);
+        }
+        state.counters["candidates"] = static_cast<double>(nodes.size());
+    }
+};
+
+void XPList_MakeUniqueName(benchmark::State& state) {
+    UniqueNameFixture f(static_cast<size_t>(state.range(0)));
     char out[64] = {};
     for (auto _ : state) {
-        list.MakeUniqueName("Clip", out, sizeof out);
+        f.list.MakeUniqueName("Clip", out, sizeof out);
         benchmark::DoNotOptimize(out);
     }
-    if (std::strcmp(out, ("Clip" + std::to_string(n + 1)).c_str()) != 0) {
-        qvbench::Fail(state, std::string("unexpected name ") + out);
+    f.Check(state, out);
+}
+
+// The method the interface describes, for the same call: each candidate in turn, one
+// search of the list for each ('Clip' has no digit run: the counter starts at 2 when a
+// node bears 'Clip').
+void PlainSearch_MakeUniqueName(benchmark::State& state) {
+    UniqueNameFixture f(static_cast<size_t>(state.range(0)));
+    char out[64] = {};
+    for (auto _ : state) {
+        for (int counter = f.list.FindByName("Clip") != nullptr ? 2 : 1;; ++counter) {
+            std::snprintf(out, sizeof out, "Clip%d", counter);
+            if (f.list.FindByName(out) == nullptr) {
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(out);
     }
-    state.counters["candidates"] = static_cast<double>(n);
-    while (list.RemHead() != nullptr) {
-    }
+    f.Check(state, out);
 }
 
 const bool kRegistered = [] {
     using qvbench::Group;
     Group({QVBENCH_CASE(DList_AddTailRemHead), QVBENCH_CASE(BoostDList_AddTailRemHead),
-           QVBENCH_CASE(BoostDListCalls_AddTailRemHead)});
+           QVBENCH_CASE(BoostDListCalls_AddTailRemHead),
+           QVBENCH_CASE(DListEmptyCalls_AddTailRemHead)});
     Group({QVBENCH_CASE(DList_InsertRemoveMiddle), QVBENCH_CASE(BoostDList_InsertRemoveMiddle),
            QVBENCH_CASE(BoostDListCalls_InsertRemoveMiddle)});
     Group({QVBENCH_CASE(XPList_AddTailRemHead), QVBENCH_CASE(BoostXList_AddTailRemHead),
-           QVBENCH_CASE(BoostXListCalls_AddTailRemHead)});
+           QVBENCH_CASE(BoostXListCalls_AddTailRemHead),
+           QVBENCH_CASE(XPListEmptyCalls_AddTailRemHead)});
     Group({QVBENCH_CASE(XPList_InsertRemoveMiddle), QVBENCH_CASE(BoostXList_InsertRemoveMiddle),
            QVBENCH_CASE(BoostXListCalls_InsertRemoveMiddle)});
     for (int64_t n : {int64_t{10000}, int64_t{kListNodes}}) {
@@ -553,8 +672,13 @@ const bool kRegistered = [] {
         Group({QVBENCH_CASE(XPList_Sort), QVBENCH_CASE(BoostXList_Sort)}, {n},
               benchmark::kMillisecond);
     }
+    for (int64_t n : {10000, 1000000}) {
+        Group({QVBENCH_CASE(XPList_SortTies), QVBENCH_CASE(BoostXList_SortTies)}, {n},
+              benchmark::kMillisecond);
+    }
     for (int64_t n : {100, 1000, 10000}) {
-        Group({QVBENCH_CASE(XPList_MakeUniqueName)}, {n}, benchmark::kMicrosecond);
+        Group({QVBENCH_CASE(XPList_MakeUniqueName), QVBENCH_CASE(PlainSearch_MakeUniqueName)}, {n},
+              benchmark::kMicrosecond);
     }
     return true;
 }();

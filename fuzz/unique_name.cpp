@@ -1,20 +1,23 @@
 // XPList::MakeUniqueName over any list of names, base name and size (0 and 1 among
-// them): the result is the one a plain restatement of the rules gives, it is shorter than
-// the size and no name of the list (unless it is the empty string, given when not even the
-// number fits), the caller's buffer is written only once the name is found and nowhere
-// beyond the result's NUL, the same result comes back when the buffer holds the base name
-// itself, and the call asks about at most as many candidates as there are names, plus two.
+// them): the result is the one a plain restatement of the rules gives (one search per
+// candidate), it is shorter than the size and no name of the list (unless it is the empty
+// string, given when not even the number fits), the caller's buffer is written only once
+// the name is found and nowhere beyond the result's NUL, the same result comes back when
+// the buffer holds the base name itself, and the search walks the names no more often
+// than its windows of counter values require.
 //
 // Input: flags (bit 0: the exported call writes into the buffer that holds the base
-// name; bit 1: the size is 64 bits, else 16), the size, the number of names, each name
-// ended by a NUL byte, then a series: its count (8 bits), its first number (16 bits) and,
-// when the count is not 0, its pattern ended by a NUL byte (the pattern's first run of
-// '#' becomes each number of the series in turn, zero-padded to the run's length), then
-// the base name, ended by a NUL byte or the input.
+// name; bit 1: the size is 64 bits, else 16; bits 2 to 4: the search's window, the
+// library's own for 0), the size, the number of names, each name ended by a NUL byte,
+// then a series: its count (8 bits), its first number (16 bits) and, when the count is
+// not 0, its pattern ended by a NUL byte (the pattern's first run of '#' becomes each
+// number of the series in turn, zero-padded to the run's length), then the base name,
+// ended by a NUL byte or the input.
 #include <qvcore/lists.h>
 
 #include "lists/unique_name.h"
 
+#include "../tests/unit/lists_unique_name_model.h"
 #include "fuzz_input.h"
 
 #include <algorithm>
@@ -27,96 +30,11 @@ namespace {
 using namespace qvfuzz;
 
 constexpr uint8_t kUnwritten = 0xEE;
-constexpr size_t kTemplateStop = 997;   // stored bytes at which reading stops
 constexpr size_t kCandidateSize = 1024; // a candidate holds at most 1023 characters
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A decimal number of any length, without leading zeros, plus one.
-void Increment(std::string& number) {
-    for (size_t i = number.size(); i-- > 0;) {
-        if (number[i] != '9') {
-            ++number[i];
-            return;
-        }
-        number[i] = '0';
-    }
-    number.insert(number.begin(), '1');
-}
-
-// The rules, restated over strings: the template as prefix, number slot and suffix, then
-// candidates until one fits below the size and is free. Where the rules leave the result
-// open, the library's decisions: a suffix used up shortens the prefix, the empty string
-// when not even the padded number fits, candidates held to 1,023 characters, a counter of
-// any length.
 std::string Model(const std::string& base, uint64_t size, const std::set<std::string>& names) {
-    std::string prefix, suffix, counter;
-    bool haveRun = false;
-    size_t width = 0;
-    size_t stored = 0;
-    for (size_t i = 0; i < base.size() && stored < kTemplateStop;) {
-        if (!haveRun && IsDigit(base[i])) {
-            size_t end = i;
-            while (end < base.size() && IsDigit(base[end])) {
-                ++end;
-            }
-            haveRun = true;
-            width = end - i;
-            counter = base.substr(i, width);
-            counter.erase(0, std::min(counter.find_first_not_of('0'), counter.size() - 1));
-            stored += 4;
-            i = end;
-            continue;
-        }
-        (haveRun ? suffix : prefix) += base[i];
-        stored += base[i] == '%' ? 2 : 1;
-        ++i;
-    }
-    if (!haveRun) {
-        counter = names.count(base) != 0 ? "2" : "1";
-    }
-    const uint64_t limit = std::min<uint64_t>(size, kCandidateSize);
-    for (;;) {
-        std::string number = counter;
-        if (number.size() < width) {
-            number.insert(0, width - number.size(), '0');
-        }
-        if (number.size() >= limit) {
-            return "";
-        }
-        const std::string candidate = prefix + number + suffix;
-        if (candidate.size() >= limit) {
-            if (haveRun && !suffix.empty()) {
-                suffix.pop_back();
-            } else {
-                prefix.pop_back();
-            }
-            continue;
-        }
-        if (names.count(candidate) == 0) {
-            return candidate;
-        }
-        Increment(counter);
-    }
-}
-
-// What the library's search sees: the names, and the caller's buffer, which must not
-// change while candidates are still being tried.
-struct Search {
-    const std::set<std::string>* names;
-    const uint8_t* out;
-    std::string outBefore;
-    size_t calls = 0;
-};
-
-bool Taken(const char* name, const void* context) {
-    auto* search = static_cast<Search*>(const_cast<void*>(context));
-    QV_FUZZ_CHECK(std::string(reinterpret_cast<const char*>(search->out),
-                              search->outBefore.size()) == search->outBefore);
-    ++search->calls;
-    return search->names->count(name) != 0;
+    return qvmodel::PlainUniqueName(
+        base, size, [&](const std::string& name) { return names.count(name) != 0; });
 }
 
 // A named node whose name lives in a block of its exact size.
@@ -178,14 +96,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // longest candidate: nothing is written beyond that.
     const size_t outSize = static_cast<size_t>(std::min<uint64_t>(bufferSize, kCandidateSize));
 
-    // The rules' own function, watched while it searches.
+    // The search itself, with the window the input picks, watched while it walks.
     {
+        static const size_t kWindows[] = {qv::lists::kWindow, 1, 2, 3, 7, 64, 100, 1000};
+        const size_t window = kWindows[(flags >> 2) & 7];
         Block base0 = Block::Of(base);
         Block out(outSize, kUnwritten);
         const std::string before = out.Text(0, outSize);
-        Search search{&taken, out.Bytes(), before};
-        qv::lists::MakeUniqueName(base0.Chars(), out.Chars(), bufferSize, &Taken, &search);
-        QV_FUZZ_CHECK(search.calls <= taken.size() + 2);
+        qv::lists::UniqueName search(base0.Chars(), bufferSize, window);
+        size_t walks = 0;
+        while (search.Walking()) {
+            for (const std::string& name : names) {
+                search.Offer(name.c_str());
+            }
+            search.EndWalk();
+            ++walks;
+            QV_FUZZ_CHECK(out.Text(0, outSize) == before);
+        }
+        // A window needs another walk only when names take each of its values (the
+        // first one's lowest value may lie below the counter's start).
+        QV_FUZZ_CHECK(walks <= (taken.size() + 1) / window + 1);
+        search.Write(out.Chars());
         CheckWritten(out, before, expected, bufferSize);
     }
 

@@ -61,9 +61,9 @@ DList::DList() {
     Words(this)[2] = HeadSentinel(this);
 }
 
-// Linking keeps the neighbour it has read rather than reading it back through the node:
-// a node in no list shares no word with the header or its neighbours, so the value is the
-// same, and the reload was a load waiting on the store before it.
+// Linking and unlinking keep the neighbours they have read rather than reading them back
+// through the node: a node shares no word with the header or its neighbours, so the value
+// is the same, and the reload was a load waiting on the store before it.
 void DList::AddHead(DNode* node) {
     DNode* headSentinel = HeadSentinel(this);
     DNode* first = Next(headSentinel);
@@ -88,8 +88,9 @@ DNode* DList::RemHead() {
     if (!IsReal(first)) {
         return nullptr;
     }
-    SetNext(headSentinel, Next(first));
-    SetPrev(Next(first), headSentinel);
+    DNode* following = Next(first);
+    SetNext(headSentinel, following);
+    SetPrev(following, headSentinel);
     return first;
 }
 
@@ -100,8 +101,9 @@ DNode* DList::RemTail() {
     if (last == headSentinel) {
         return nullptr;
     }
-    SetPrev(tailSentinel, Prev(last));
-    SetNext(Prev(last), tailSentinel);
+    DNode* previous = Prev(last);
+    SetPrev(tailSentinel, previous);
+    SetNext(previous, tailSentinel);
     return last;
 }
 
@@ -118,8 +120,10 @@ void DList::Insert(DNode* node, DNode* after) {
 }
 
 void DList::Remove(DNode* node) {
-    SetNext(Prev(node), Next(node));
-    SetPrev(Next(node), Prev(node));
+    DNode* previous = Prev(node);
+    DNode* following = Next(node);
+    SetNext(previous, following);
+    SetPrev(following, previous);
 }
 
 NamedNode* DList::FindDNodeByName(const char* name) const {

@@ -21,11 +21,16 @@ inline DNode* Next(const DNode* node) {
 inline DNode* Prev(const DNode* node) {
     return Words(node)[1];
 }
+// Every link is written by a store of its own. A node's next and prev are neighbours,
+// and compilers merge two stores to them into one 16-byte store at -O2 and above; the
+// next unlink reads them back as two 8-byte loads, which cannot take their value from
+// that wider store while it is in flight and wait until it reaches the cache. A volatile
+// store is never merged with another, and is still one plain 8-byte store.
 inline void SetNext(DNode* node, DNode* next) {
-    Words(node)[0] = next;
+    *static_cast<DNode* volatile*>(&Words(node)[0]) = next;
 }
 inline void SetPrev(DNode* node, DNode* prev) {
-    Words(node)[1] = prev;
+    *static_cast<DNode* volatile*>(&Words(node)[1]) = prev;
 }
 
 // The head sentinel starts at `head`, the tail sentinel at `tail`.

@@ -1,19 +1,11 @@
 // Unique names derived from a base name: the rules of XPList::MakeUniqueName, apart from
-// the list that says which names are taken.
+// the list whose names are taken.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qv::lists {
-
-// Whether a node bears exactly this name.
-using NameTaken = bool (*)(const char* name, const void* context);
-
-// Writes to out (size bytes) the first candidate made from base that is shorter than
-// size and not taken; see XPList::MakeUniqueName for the rules and the decisions. base
-// is read in full before out is written, so the two may be one buffer. Uses fixed
-// buffers of its own and allocates nothing.
-void MakeUniqueName(const char* base, char* out, size_t size, NameTaken taken, const void* context);
 
 // The limits: reading of the base name stops once the stored template (one byte per
 // character, two per '%', four for the digit run) holds kTemplateStop bytes; a
@@ -21,5 +13,91 @@ void MakeUniqueName(const char* base, char* out, size_t size, NameTaken taken, c
 constexpr size_t kTemplateSize = 1008;
 constexpr size_t kTemplateStop = 997;
 constexpr size_t kCandidateSize = 1024;
+
+// Counter values whose candidates one walk over the names decides about.
+constexpr size_t kWindow = 32768;
+
+// The search for the first candidate made from a base name that is shorter than the
+// size and that no name bears; see XPList::MakeUniqueName for the rules and the
+// decisions.
+//
+// The candidates depend on the template and the counter only, so a walk over the names
+// marks which of the next kWindow counter values a name takes, and the first value left
+// unmarked is the one that trying the candidates one by one ends at. Only when every
+// value of the window is taken does the next window need another walk. Fixed buffers,
+// no allocation:
+//
+//     UniqueName search(base, size);
+//     while (search.Walking()) {
+//         for (each name of the list) search.Offer(name);
+//         search.EndWalk();
+//     }
+//     search.Write(out);
+//
+// base is read in the constructor and, without a digit run, compared with the names
+// during the first walk; out is written by Write only, so the two may be one buffer.
+// `window` (1 to kWindow) only sets how many values a walk decides about.
+class UniqueName {
+public:
+    UniqueName(const char* base, size_t size, size_t window = kWindow);
+    UniqueName(const UniqueName&) = delete;
+    UniqueName& operator=(const UniqueName&) = delete;
+
+    // Whether the names must be walked (again) before the result is known.
+    bool Walking() const { return walking_; }
+    // Every name of the list, once in each walk, in any order.
+    void Offer(const char* name);
+    void EndWalk();
+    // The result with its NUL (the empty string when not even the number fits); with a
+    // size of 0 nothing.
+    void Write(char* out) const;
+
+private:
+    // A counter value as decimal digits without leading zeros ("0" for zero); one with
+    // kCandidateSize digits or more makes no candidate.
+    struct Number {
+        char digits[kCandidateSize];
+        size_t count = 0;
+        bool tooLong = false;
+        void Set(const char* run, size_t length);
+        void Add(uint32_t value);
+    };
+    // How candidates look whose number has `length` characters (padding included): the
+    // template's text shortened to fit, prefix + number + suffix.
+    struct Shape {
+        size_t length;
+        size_t prefix;
+        size_t suffix;
+        size_t total;
+    };
+
+    size_t NumberLength(const Number& number) const;
+    void StartWindow();
+    void Mark(const char* digits, size_t length);
+    void Finish(size_t offset);
+
+    // The template: prefix and suffix in `text_`, the number slot at `slot_`.
+    char text_[kTemplateSize];
+    size_t length_ = 0;
+    size_t slot_ = 0;
+    size_t width_ = 0;
+
+    size_t size_;
+    size_t limit_; // candidates are shorter than this
+    size_t window_;
+    const char* base_;
+    bool haveRun_ = false;
+    bool baseTaken_ = false;
+
+    bool walking_ = true;
+    Number low_;      // the window's first counter value
+    size_t skip_ = 0; // values of the window below the counter's start
+    Shape shapes_[8]; // one per number length the window's values take
+    size_t shapeCount_ = 0;
+    uint64_t taken_[kWindow / 64];
+
+    Number result_;
+    bool none_ = false; // not even the number fits
+};
 
 } // namespace qv::lists

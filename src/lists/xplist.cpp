@@ -1,5 +1,7 @@
 #include <qvcore/lists.h>
 
+#include "xplist_links.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -170,26 +172,11 @@ void XPList::Insert(XPNode* node, XPNode* after) {
     if (after == nullptr) {
         after = &mHead;
     }
-    // The neighbours are read once: the node shares no word with them, and reading them
-    // back through the node after a store made each link wait on that store.
-    XPNode* following = after->mNext;
-    node->mPrev = after;
-    node->mNext = following;
-    after->mNext = node;
-    following->mPrev = node;
-    node->mList = this;
-    ++mCount;
+    qv::lists::Link(this, node, after, after->mNext);
 }
 
 void XPList::Remove(XPNode* node) {
-    XPNode* previous = node->mPrev;
-    XPNode* following = node->mNext;
-    previous->mNext = following;
-    following->mPrev = previous;
-    node->mNext = nullptr;
-    node->mPrev = nullptr;
-    node->mList = nullptr;
-    --mCount;
+    qv::lists::Unlink(this, node);
 }
 
 void XPList::AddHead(XPNode* node) {
@@ -199,13 +186,7 @@ void XPList::AddHead(XPNode* node) {
 // Insert after the last node, written out: through Insert it tested `after` for null,
 // about 7 % of a queue's AddTail + RemHead.
 void XPList::AddTail(XPNode* node) {
-    XPNode* last = mTail.mPrev;
-    node->mPrev = last;
-    node->mNext = &mTail;
-    last->mNext = node;
-    mTail.mPrev = node;
-    node->mList = this;
-    ++mCount;
+    qv::lists::Link(this, node, mTail.mPrev, &mTail);
 }
 
 XPNode* XPList::RemHead() {

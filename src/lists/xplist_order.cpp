@@ -1,7 +1,76 @@
 // XPList as an ordered collection of named nodes: sorting, moving, unique names.
 #include <qvcore/lists.h>
 
+#include "fold_compare.h"
 #include "unique_name.h"
+#include "xplist_links.h"
+
+using namespace qv::lists;
+
+namespace {
+
+int TrailingZeros(qv_ulong value) {
+    int zeros = 0;
+    for (; (value & 1) == 0; value >>= 1) {
+        ++zeros;
+    }
+    return zeros;
+}
+
+// Appends every node of `from` to `to` in their order, leaving `from` empty: what moving
+// them one at a time leaves, with the links between them kept as they are.
+void MoveAll(XPList* from, XPList* to) {
+    if (Count(from) == 0) {
+        return;
+    }
+    XPNode* head = HeadSentinel(from);
+    XPNode* tail = TailSentinel(from);
+    XPNode* first = Next(head);
+    XPNode* last = Prev(tail);
+    for (XPNode* node = first;; node = Next(node)) {
+        SetList(node, to);
+        if (node == last) {
+            break;
+        }
+    }
+    XPNode* toTail = TailSentinel(to);
+    XPNode* before = Prev(toTail);
+    SetNext(before, first);
+    SetPrev(first, before);
+    SetNext(last, toTail);
+    SetPrev(toTail, last);
+    Count(to) += Count(from);
+    SetNext(head, tail);
+    SetPrev(tail, head);
+    Count(from) = 0;
+}
+
+// A named node's name, read in place: GetName is a call into another object.
+struct NamedMembers : XPNamedNode {
+    static constexpr const char* XPNamedNode::*kName = &NamedMembers::mName;
+};
+
+qv_long CompareNames(const XPNode* a, const XPNode* b) {
+    return CompareFolded(static_cast<const XPNamedNode*>(a)->*NamedMembers::kName,
+                         static_cast<const XPNamedNode*>(b)->*NamedMembers::kName);
+}
+
+template <typename Compare>
+void Merge(XPList* target, XPList* first, XPList* second, Compare compare) {
+    while (Count(first) != 0 && Count(second) != 0) {
+        // A tie goes to the second half: this is what makes the tie orders come out.
+        if (compare(Next(HeadSentinel(first)), Next(HeadSentinel(second))) < 0) {
+            MoveHeadToTail(first, target);
+        } else {
+            MoveHeadToTail(second, target);
+        }
+    }
+    // No comparison follows: the rest goes over in one piece.
+    MoveAll(first, target);
+    MoveAll(second, target);
+}
+
+} // namespace
 
 void XPList::Sort(XPListCompareFunc compare) {
     if (compare == nullptr) {
@@ -12,75 +81,81 @@ void XPList::Sort(XPListCompareFunc compare) {
     }
     // Each level holds its halves in lists of its own: nothing is allocated, and the
     // halves are within one node of each other, so the recursion is ceil(log2 n) deep.
-    XPList first;
-    XPList second;
-    sSplitList(this, &first, &second);
-    first.Sort(compare);
-    second.Sort(compare);
-    sMergeLists(this, &first, &second, compare);
+    //
+    // Before its first comparison the recursion splits its left edge again and again:
+    // this list into two halves, the first half into two, and so on, until the first
+    // list holds one node. Where a node ends depends on its position alone (the node at
+    // position p > 0 stays in the second half of the split that the lowest set bit of p
+    // names, the node at 0 reaches the bottom), so one pass deals every node straight
+    // into that list, and the lists then hold exactly what the splits leave them. Every
+    // later step, each comparison included, is the recursion's own.
+    struct LeftEdge {
+        XPList* source;
+        XPListCompareFunc compare;
+        int depth; // splits until the first list holds one node: ceil(log2 count)
+        XPList* seconds[32];
+
+        // The level-th split of the left edge, of `above` (the source at level 1).
+        void Level(XPList* above, int level) {
+            XPList first;
+            XPList second;
+            seconds[level] = &second;
+            if (level < depth) {
+                Level(&first, level + 1);
+            } else {
+                Deal(&first);
+            }
+            second.Sort(compare);
+            sMergeLists(above, &first, &second, compare);
+        }
+
+        void Deal(XPList* bottom) {
+            XPNode* head = HeadSentinel(source);
+            XPNode* end = TailSentinel(source);
+            XPNode* node = Next(head);
+            for (qv_ulong position = 0; node != end; ++position) {
+                XPNode* following = Next(node);
+                XPList* to = position == 0 ? bottom : seconds[TrailingZeros(position) + 1];
+                XPNode* tail = TailSentinel(to);
+                Link(to, node, Prev(tail), tail);
+                node = following;
+            }
+            SetNext(head, end);
+            SetPrev(end, head);
+            Count(source) = 0;
+        }
+    };
+    int depth = 1;
+    while ((qv_ulong{1} << depth) < static_cast<qv_ulong>(mCount)) {
+        ++depth;
+    }
+    LeftEdge edge{this, compare, depth, {}};
+    edge.Level(this, 1);
 }
 
-// The halves' moves are RemHead on one list and AddTail on the other, written out here
-// in place of the two calls: a sort makes about 2 n log2 n of them, and the calls were
-// most of its cost. The lists and nodes end in exactly the state the two calls leave.
-#define QV_MOVE_HEAD_TO_TAIL(from, to)                                                             \
-    do {                                                                                           \
-        XPNode* moved = (from)->mHead.mNext;                                                       \
-        XPNode* after = moved->mNext;                                                              \
-        (from)->mHead.mNext = after;                                                               \
-        after->mPrev = &(from)->mHead;                                                             \
-        --(from)->mCount;                                                                          \
-        XPNode* last = (to)->mTail.mPrev;                                                          \
-        moved->mPrev = last;                                                                       \
-        moved->mNext = &(to)->mTail;                                                               \
-        moved->mList = (to);                                                                       \
-        last->mNext = moved;                                                                       \
-        (to)->mTail.mPrev = moved;                                                                 \
-        ++(to)->mCount;                                                                            \
-    } while (false)
-
+// Sort deals its left edge instead; the split stays as it was, for the class's interface.
 void XPList::sSplitList(XPList* source, XPList* first, XPList* second) {
     while (source->mCount >= 2) {
-        QV_MOVE_HEAD_TO_TAIL(source, first);
-        QV_MOVE_HEAD_TO_TAIL(source, second);
+        MoveHeadToTail(source, first);
+        MoveHeadToTail(source, second);
     }
     if (source->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(source, first);
+        MoveHeadToTail(source, first);
     }
 }
 
 void XPList::sMergeLists(XPList* target, XPList* first, XPList* second, XPListCompareFunc compare) {
-    while (first->mCount != 0 && second->mCount != 0) {
-        // A tie goes to the second half: this is what makes the tie orders come out.
-        if (compare(first->mHead.mNext, second->mHead.mNext) < 0) {
-            QV_MOVE_HEAD_TO_TAIL(first, target);
-        } else {
-            QV_MOVE_HEAD_TO_TAIL(second, target);
-        }
-    }
-    while (first->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(first, target);
-    }
-    while (second->mCount != 0) {
-        QV_MOVE_HEAD_TO_TAIL(second, target);
+    // The default order is compared in place rather than through the pointer.
+    if (compare == &sXPNamedNodeCompare) {
+        Merge(target, first, second,
+              [](const XPNode* a, const XPNode* b) { return CompareNames(a, b); });
+    } else {
+        Merge(target, first, second, compare);
     }
 }
 
-#undef QV_MOVE_HEAD_TO_TAIL
-
 qv_long XPList::sXPNamedNodeCompare(const XPNode* a, const XPNode* b) {
-    const auto* left =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(a)->GetName());
-    const auto* right =
-        reinterpret_cast<const unsigned char*>(static_cast<const XPNamedNode*>(b)->GetName());
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
-    for (;; ++left, ++right) {
-        int l = fold(*left);
-        int r = fold(*right);
-        if (l != r || l == 0) {
-            return l - r;
-        }
-    }
+    return CompareNames(a, b);
 }
 
 void XPList::MoveNode(qv_long from, qv_long to) {
@@ -96,14 +171,15 @@ void XPList::MoveNode(qv_long from, qv_long to) {
     }
 }
 
-namespace {
-
-bool TakenInList(const char* name, const void* list) {
-    return static_cast<const XPList*>(list)->FindByName(name) != nullptr;
-}
-
-} // namespace
-
 void XPList::MakeUniqueName(const char* base, char* out, size_t size) const {
-    qv::lists::MakeUniqueName(base, out, size, &TakenInList, this);
+    qv::lists::UniqueName search(base, size);
+    while (search.Walking()) {
+        if (mCount != 0) {
+            for (const XPNode* node = mHead.mNext; node != &mTail; node = node->mNext) {
+                search.Offer(static_cast<const XPNamedNode*>(node)->GetName());
+            }
+        }
+        search.EndWalk();
+    }
+    search.Write(out);
 }
