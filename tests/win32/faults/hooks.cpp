@@ -122,6 +122,7 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
     SOLID("ucrtbase.dll", abort)                                                                   \
     COUNTED("ucrtbase.dll", free)                                                                  \
     X("ucrtbase.dll", malloc, 0, kKeep, OWN, _)                                                    \
+    SOLID("ucrtbase.dll", memcmp)                                                                  \
     SOLID("ucrtbase.dll", memcpy)                                                                  \
     SOLID("ucrtbase.dll", memmove)                                                                 \
     SOLID("ucrtbase.dll", memset)                                                                  \
@@ -137,6 +138,7 @@ constexpr DWORD kKeep = 0xFFFFFFFF;
     X("msvcrt.dll", _vsnprintf, -1, kKeep, OWN, _)                                                 \
     COUNTED("msvcrt.dll", free)                                                                    \
     X("msvcrt.dll", malloc, 0, kKeep, OWN, _)                                                      \
+    SOLID("msvcrt.dll", memcmp)                                                                    \
     SOLID("msvcrt.dll", memcpy)                                                                    \
     SOLID("msvcrt.dll", memmove)                                                                   \
     SOLID("msvcrt.dll", memset)                                                                    \
