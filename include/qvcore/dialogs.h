@@ -132,7 +132,10 @@ extern "C" {
 // A dialog whose text and buttons need less than the smallest window with a caption the
 // platform makes (SM_CXMIN x SM_CYMIN) is laid out at that size. It runs a modal
 // loop on the calling thread, so the host's timers and periodicals go on running and may
-// open a further message dialog (which then disables this one until it ends).
+// open a further message dialog (which then disables this one until it ends). Each
+// dialog is laid out, and disables the other windows, once, on its own first showing,
+// whatever other message dialogs open and end meanwhile: also one that a periodical or a
+// timer opens and ends after this one is created and before the loop first shows it.
 //
 // While the dialog is shown every other enabled top-level window of the process is
 // disabled; they are enabled again before it returns, whatever the path. The window that
@@ -152,6 +155,9 @@ extern "C" {
 // with an icon) gets a template block large enough for them, and a text with more than
 // 65535 controls fails with 0 (last error untouched). A formatter failure that is not a
 // short buffer fails at once with 0 and last error 8, rather than doubling the buffer
-// until memory runs out. A null format fails with 0 (last error untouched).
+// until memory runs out. A null format fails with 0 (last error untouched). Whether a
+// dialog has been laid out is its own state, not one flag for the whole library: with a
+// shared flag, a dialog ended meanwhile would leave this one at its placeholder size and
+// place, its button outside its client area, and the other windows enabled.
 QV_API int SimpleDialog(HWND owner, qv_ulong style, const char* format, ...);
 }

@@ -18,7 +18,7 @@ void SetOutOfMemory() {
 
 void InitDialog(SimpleDialogState& s, HWND window) {
     s.mDialog = window;
-    gSimpleDialogLaidOut = false;
+    s.mLaidOut = false;
     sys::SetWindowTextA(window, s.mFields[0].text);
     for (int32_t k = 1; k < s.mNumFields; ++k) {
         sys::SetDlgItemTextA(window, s.mFields[k].id, s.mFields[k].text);
@@ -26,7 +26,7 @@ void InitDialog(SimpleDialogState& s, HWND window) {
 }
 
 void ShowDialog(SimpleDialogState& s, HWND window) {
-    gSimpleDialogLaidOut = true;
+    s.mLaidOut = true;
     if (!LayOutSimpleDialog(s, window)) {
         sys::EndDialog(window, 0);
         s.mDialog = nullptr;
@@ -47,12 +47,10 @@ void Command(SimpleDialogState& s, HWND window, uintptr_t wParam) {
 
 } // namespace
 
-bool gSimpleDialogLaidOut = false;
-
 SimpleDialogState::SimpleDialogState()
     : mText(nullptr), mFields(nullptr), mNumFields(0), mFirstButton(0), mNumButtons(0),
       mTemplate(nullptr), mIconId(0), mIcon(nullptr), mDisabler(), mDialog(nullptr),
-      mOwner(nullptr), mPrevActive(nullptr) {}
+      mOwner(nullptr), mPrevActive(nullptr), mLaidOut(false) {}
 
 SimpleDialogState::~SimpleDialogState() {
     if (mDialog != nullptr) {
@@ -170,7 +168,7 @@ intptr_t QV_CALLBACK SimpleDialogProc(HWND window, uint32_t message, uintptr_t w
         InitDialog(*s, window);
         return 1;
     case sys::kWmShowWindow:
-        if (wParam != 0 && !gSimpleDialogLaidOut) {
+        if (wParam != 0 && !s->mLaidOut) {
             ShowDialog(*s, window);
         }
         return 0;

@@ -1,5 +1,5 @@
-// The message dialog's internals: its per-call state, its dialog procedure, its layout
-// and the library-wide layout flag. Not exported.
+// The message dialog's internals: its per-call state, its dialog procedure and its
+// layout. Not exported.
 #pragma once
 
 #include "dialog_text.h"
@@ -31,11 +31,12 @@ struct SimpleDialogState {
     HWND mDialog; // set at WM_INITDIALOG, null once ended or destroyed
     HWND mOwner;
     HWND mPrevActive; // null when it is not to be made active again
+    // Cleared when this dialog initialises, set when it is first shown: it is laid out,
+    // and disables the other windows, once. The dialog's own, not the library's, so that
+    // dialogs opened and ended meanwhile (a periodical's, a timer's, before this one's
+    // first WM_SHOWWINDOW) cannot take its first showing from it.
+    bool mLaidOut;
 };
-
-// Cleared when any message dialog initialises, set when one is first shown: the layout
-// runs once per dialog. One byte for the whole library, used from one thread.
-extern bool gSimpleDialogLaidOut;
 
 // Runs the dialog for SimpleDialog with the state (steps 1 to 10 of one call).
 int RunSimpleDialog(SimpleDialogState& state, HWND owner, uint32_t style, const char* format,

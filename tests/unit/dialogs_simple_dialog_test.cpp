@@ -1,4 +1,5 @@
 #include <qvcore/dialogs.h>
+#include <qvcore/memory.h>
 
 #include "dialogs/simple_dialog.h"
 #include <qvsim/sim.h>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -493,6 +495,139 @@ TEST(SimpleDialog, ASecondDialogFromInsideTheModalLoop) {
     EXPECT_TRUE(host.AllEnabled());
     EXPECT_EQ(sim::Outstanding()[sim::Resource::DisabledWindows], 0);
     EXPECT_EQ(sim::Outstanding()[sim::Resource::Windows], 4);
+}
+
+// ---- dialogs opened and ended before another is first shown ----------------------------
+
+// Actions to run right after a dialog's WM_INITDIALOG, newest first: what a modal loop
+// that dispatches a timer's message (a periodical's tick, a thread timer) before it first
+// shows its dialog does.
+std::vector<std::function<void(HWND)>> gAfterInit;
+
+intptr_t QV_CALLBACK ProcThenAfterInit(HWND window, uint32_t message, uintptr_t wParam,
+                                       intptr_t lParam) {
+    intptr_t result = qv::dialogs::SimpleDialogProc(window, message, wParam, lParam);
+    if (message == sys::kWmInitDialog) {
+        std::function<void(HWND)> meanwhile = std::move(gAfterInit.back());
+        gAfterInit.pop_back();
+        meanwhile(window);
+    }
+    return result;
+}
+
+// A message dialog with the library's own state, template and procedure, run by the
+// dialog manager with `meanwhile` between its WM_INITDIALOG and its WM_SHOWWINDOW.
+intptr_t DialogWithMeanwhile(const char* text, std::function<void(HWND)> meanwhile) {
+    qv::dialogs::SimpleDialogState s;
+    s.mText = AllocString(text);
+    if (s.mText == nullptr || !qv::dialogs::ParseDialogText(s)) {
+        ADD_FAILURE() << "no state for " << text;
+        return 0;
+    }
+    size_t size = qv::dialogs::SimpleDialogTemplateBlockSize(s.mNumButtons, false);
+    s.mTemplate = AllocMemory(size, ALLOC_ZEROFILL);
+    qv::dialogs::WriteSimpleDialogTemplate(s.mTemplate, size, s.mFields, s.mNumFields, false);
+    gAfterInit.push_back(std::move(meanwhile));
+    return sys::DialogBoxIndirectParamA(nullptr, s.mTemplate, nullptr, &ProcThenAfterInit,
+                                        reinterpret_cast<intptr_t>(&s));
+}
+
+TEST(SimpleDialog, EveryDialogLaidOutAndDisablingOnItsOwnFirstShowing) {
+    // What runs between the first dialog's WM_INITDIALOG and its WM_SHOWWINDOW; the
+    // dialogs are "A", "B", "C" in the order they are created.
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> meanwhile;
+        // Per dialog, in that order: whether it was shown, laid out, and how many windows
+        // were disabled right after its WM_SHOWWINDOW (the host's two and the dialogs
+        // still running beside it).
+        std::vector<bool> shown, laidOut;
+        std::vector<long> disabledAtShow;
+    } cases[] = {
+        {"nothing", [](HWND) {}, {true}, {true}, {2}},
+        {"a second dialog run whole",
+         [](HWND) { EXPECT_EQ(SimpleDialog(nullptr, 0, "B\bsecond\bOK"), 1); },
+         {true, true},
+         {true, true},
+         {2, 3}},
+        {"nested three deep",
+         [](HWND) {
+             EXPECT_EQ(DialogWithMeanwhile(
+                           "B\bsecond\bOK",
+                           [](HWND) { EXPECT_EQ(SimpleDialog(nullptr, 0, "C\bthird\bOK"), 1); }),
+                       1);
+         },
+         {true, true, true},
+         {true, true, true},
+         {2, 3, 4}},
+        {"a second dialog whose layout fails",
+         [](HWND) {
+             sim::FailCall(sim::Op::GetDC);
+             EXPECT_EQ(SimpleDialog(nullptr, 0, "B\bsecond\bOK"), 0);
+         },
+         {true, true},
+         {true, false},
+         {2, 3}},
+        {"a second dialog ended before it is shown",
+         [](HWND) {
+             EXPECT_EQ(DialogWithMeanwhile("B\bsecond\bOK",
+                                           [](HWND b) { EXPECT_TRUE(sys::EndDialog(b, 5)); }),
+                       5);
+         },
+         {true, false},
+         {true, false},
+         {2}},
+    };
+    for (const Case& c : cases) {
+        sim::Reset();
+        Host host;
+        sim::Resources before = sim::Outstanding();
+        bool checkedWhileUp = false;
+        sim::QueueDialogScript({sim::Call([&](HWND a) {
+                                    checkedWhileUp = true;
+                                    EXPECT_FALSE(Enabled(host.a)) << c.name;
+                                    EXPECT_FALSE(Enabled(host.b)) << c.name;
+                                    sys::Rect client{};
+                                    sys::GetClientRect(a, &client);
+                                    for (HWND control : sim::Children(a)) {
+                                        sys::Rect r = sim::ChildRect(control);
+                                        EXPECT_TRUE(r.left >= 0 && r.top >= 0 &&
+                                                    r.right <= client.right &&
+                                                    r.bottom <= client.bottom)
+                                            << c.name << ": control " << sim::WindowText(control)
+                                            << " inside the client area";
+                                    }
+                                }),
+                                sim::Press(13)});
+        for (size_t i = 1; i < c.shown.size(); ++i) {
+            sim::QueueDialogScript({sim::Press(13)});
+        }
+        EXPECT_EQ(DialogWithMeanwhile("A\bfirst\bOK", c.meanwhile), 1) << c.name;
+        EXPECT_TRUE(checkedWhileUp) << c.name;
+        const auto& runs = sim::DialogRuns();
+        ASSERT_EQ(runs.size(), c.shown.size()) << c.name;
+        std::vector<bool> shown, laidOut;
+        std::vector<long> disabledAtShow;
+        for (const sim::DialogRun& run : runs) {
+            shown.push_back(run.shown);
+            int moves = 0;
+            for (const sim::WindowPosCall& move : sim::WindowPosCalls()) {
+                moves += move.window == run.window && move.flags == kDialogMove ? 1 : 0;
+            }
+            EXPECT_LE(moves, 1) << c.name << ": " << run.title << " laid out once";
+            laidOut.push_back(moves == 1);
+            for (const sim::ProcCall& call : run.calls) {
+                if (call.message == sys::kWmShowWindow) {
+                    disabledAtShow.push_back(call.disabledAfter);
+                }
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(laidOut, c.laidOut) << c.name;
+        EXPECT_EQ(disabledAtShow, c.disabledAtShow) << c.name;
+        EXPECT_TRUE(host.AllEnabled()) << c.name;
+        EXPECT_EQ(sim::Outstanding(), before) << c.name;
+    }
 }
 
 TEST(SimpleDialog, ADialogEndedBySomeoneElseIsNotDestroyedAgain) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -530,6 +531,73 @@ TEST(SimpleDialogWin32, ASecondDialogFromAPeriodicalWhileTheFirstIsShown) {
     EXPECT_EQ(driver.StepsLeft(), 0u);
     EXPECT_EQ(driver.FallbackEnds(), 0);
     EXPECT_EQ(HostWindows::ProcessWindows(), before);
+}
+
+// Runs gOpen once, from the first call of a periodical's task or of a thread timer's
+// procedure.
+std::function<void()> gOpen;
+void OpenOnce() {
+    std::function<void()> open = std::move(gOpen);
+    gOpen = nullptr;
+    if (open) {
+        open();
+    }
+}
+class OpensOnce : public XPPeriodical {
+public:
+    void DoPeriodicTask() override {
+        StopRepeating();
+        OpenOnce();
+    }
+};
+void CALLBACK OpenFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    OpenOnce();
+}
+
+// A tick due before the first dialog starts runs in its modal loop after WM_INITDIALOG and
+// before the loop first shows it: a dialog opened and ended there leaves the first one to
+// be laid out and to disable the other windows on its own first showing.
+TEST(SimpleDialogWin32, ADialogOpenedAndEndedBeforeTheFirstIsShown) {
+    const bool fromPeriodical[] = {true, false};
+    for (bool periodical : fromPeriodical) {
+        SCOPED_TRACE(periodical ? "from a periodical" : "from a thread timer");
+        HostWindows host;
+        std::map<HWND, bool> before = HostWindows::ProcessWindows();
+        bool firstWaiting = false;
+        int second = 0;
+        gOpen = [&] {
+            HWND first = FindWindowA("#32770", "First");
+            firstWaiting = first != nullptr && !IsWindowVisible(first);
+            second = SimpleDialog(nullptr, 0, "Meanwhile\bA dialog of its own\bOK");
+        };
+        DialogDriver driver;
+        driver
+            .Then("Meanwhile",
+                  [&](HWND d) {
+                      CheckLayout(d, {"OK"}, false);
+                      DialogDriver::Click(d, 13);
+                  })
+            .Then("First", [&](HWND d) {
+                EXPECT_EQ(second, 1) << "the other dialog has returned";
+                EXPECT_FALSE(IsWindowEnabled(host.first));
+                EXPECT_FALSE(IsWindowEnabled(host.second));
+                CheckLayout(d, {"OK"}, false);
+                DialogDriver::Click(d, 13);
+            });
+        OpensOnce opener;
+        if (periodical) {
+            ASSERT_TRUE(opener.StartRepeating(0.005));
+        } else {
+            ASSERT_NE(SetTimer(nullptr, 0, 5, &OpenFromTimer), 0u);
+        }
+        Sleep(50); // the opener is due when the first dialog's loop starts
+        EXPECT_EQ(SimpleDialog(nullptr, 0, "First\bThe first dialog, shown after another\bOK"), 1);
+        EXPECT_TRUE(firstWaiting) << "the other dialog ran before the first was shown";
+        EXPECT_EQ(driver.StepsLeft(), 0u);
+        EXPECT_EQ(driver.FallbackEnds(), 0);
+        EXPECT_EQ(HostWindows::ProcessWindows(), before) << "every window enabled again";
+    }
 }
 
 TEST(SimpleDialogWin32, FailuresBeforeTheDialogRuns) {
