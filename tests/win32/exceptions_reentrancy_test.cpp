@@ -37,7 +37,7 @@ qv_long ThrowsAtSomeCompare(const XPNode* a, const XPNode* b) {
                        static_cast<const Named*>(b)->GetName());
 }
 
-TEST(ExceptionsWin32, NodesASortLeftOutCanOnlyBeLinkedAgain) {
+TEST(ExceptionsWin32, NodesASortLeftOutNameAListThatIsGone) {
     constexpr int kCount = 13;
     // The comparisons a whole sort of these nodes makes.
     {
@@ -65,16 +65,15 @@ TEST(ExceptionsWin32, NodesASortLeftOutCanOnlyBeLinkedAgain) {
         EXPECT_THROW(list.Sort(&ThrowsAtSomeCompare), std::runtime_error);
         ASSERT_EQ(gCompares, at);
 
-        // The list holds what the sort had put back; every other node names a list
-        // that is gone. Linking them into a list of their own makes them ordinary again.
-        XPList again;
+        // The list holds what the sort had put back; every other node is not free but
+        // names one of the sort's lists, which are gone: such a node can be neither
+        // deleted nor relinked, so the test leaves it behind.
         int inList = 0;
         for (Named* node : nodes) {
             if (node->GetList() == &list) {
                 ++inList;
             } else {
                 EXPECT_NE(node->GetList(), nullptr) << node->GetName() << ": not free";
-                again.AddTail(node);
             }
         }
         EXPECT_EQ(list.GetCount(), inList);
@@ -84,14 +83,13 @@ TEST(ExceptionsWin32, NodesASortLeftOutCanOnlyBeLinkedAgain) {
             EXPECT_GT(inList, 0) << "the last merge had put some back";
         }
         EXPECT_LT(inList, kCount) << "some nodes were out of the list";
-        EXPECT_EQ(again.GetCount(), kCount - inList);
         int walked = 0;
-        for (XPNode* node = again.GetHead(); node != nullptr; node = node->GetNext()) {
-            EXPECT_EQ(node->GetList(), &again);
+        for (XPNode* node = list.GetHead(); node != nullptr; node = node->GetNext()) {
+            EXPECT_EQ(node->GetList(), &list);
             ++walked;
         }
-        EXPECT_EQ(walked, kCount - inList);
-        // Both lists delete their nodes as they go.
+        EXPECT_EQ(walked, inList);
+        // The list deletes the nodes it holds.
     }
 }
 
