@@ -15,7 +15,7 @@
 # Inputs (-D): ROOT (the source tree), STAMP (touched when every file passes).
 cmake_minimum_required(VERSION 3.20)
 
-set(families core lists time dialogs bitmaps files)
+set(families core strings lists memory time dialogs bitmaps files)
 
 function(layer_of path out)
   file(RELATIVE_PATH rel ${ROOT} ${path})
