@@ -3,15 +3,14 @@
 // sort this same function.
 #pragma once
 
+#include "../strings/ascii_fold.h"
+
 namespace qv::lists {
 
 inline int CompareFolded(const char* a, const char* b) {
-    const auto* left = reinterpret_cast<const unsigned char*>(a);
-    const auto* right = reinterpret_cast<const unsigned char*>(b);
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
-    for (;; ++left, ++right) {
-        int l = fold(*left);
-        int r = fold(*right);
+    for (;; ++a, ++b) {
+        int l = strings::FoldAscii(*a);
+        int r = strings::FoldAscii(*b);
         if (l != r || l == 0) {
             return l - r;
         }

@@ -133,11 +133,11 @@ def image(llvm_bin, dll, pdb, source_dir):
         rel = os.path.relpath(root, source_dir)
         # Not part of this DLL: the native build's hooks, the MinGW flavour's runtime
         # pieces, and the runtime layer's form for programs.
-        if rel.startswith(os.path.join("src", "platform", "native")) or \
-                rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
+        if rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
                 rel.startswith(os.path.join("src", "platform", "win32", "msvc", "program")):
             continue
-        sources += [os.path.join(root, f) for f in found if f.endswith(".cpp")]
+        sources += [os.path.join(root, f) for f in found
+                    if f.endswith(".cpp") and f != "so_entry.cpp"]
     check(len(sources) > 30, "the library's sources were found")
     for source in sources:
         check(os.path.realpath(source) in files or source in files,

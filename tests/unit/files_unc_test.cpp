@@ -1,6 +1,6 @@
 #include <qvcore/files.h>
 
-#include "core/lifetime.h"
+#include "lifetime/lifetime.h"
 #include "files/network_provider.h"
 #include "files/path_rules.h"
 #include <qvsim/sim.h>

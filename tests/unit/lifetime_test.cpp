@@ -1,4 +1,4 @@
-#include "core/lifetime.h"
+#include "lifetime/lifetime.h"
 #include "files/network_provider.h"
 #include <qvsim/sim.h>
 

@@ -3,7 +3,7 @@
 //
 // The detach step releases the provider and then ends the periodicals' shared state, on
 // dlclose and at process exit alike, as on Windows.
-#include "../../core/lifetime.h"
+#include "../lifetime.h"
 
 #include "sys/kernel/system.h"
 

@@ -1,14 +1,12 @@
 #include <qvcore/strings.h>
 
+#include "ascii_fold.h"
+
 #include <cstring>
 
 namespace {
 
-// ASCII-only: the routines must not change with the C library's locale.
-inline unsigned char FoldAscii(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
+using qv::strings::FoldAscii;
 
 // True when find matches at text over find's whole length; a NUL in text first is a
 // mismatch.

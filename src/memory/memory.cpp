@@ -1,7 +1,7 @@
 #include <qvcore/memory.h>
 
 #include "sys/sys.h"
-#include "dlist_words.h"
+#include "../lists/dlist_words.h"
 
 #include <cstdint>
 #include <cstring>
