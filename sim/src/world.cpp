@@ -15,8 +15,10 @@ Area* gAreas;
 
 #define QVSIM_NAME(name) #name,
 constexpr const char* kResourceNames[] = {QVSIM_RESOURCES(QVSIM_NAME)};
-constexpr const char* kOpNames[] = {QVSIM_OPERATIONS(QVSIM_NAME)};
 #undef QVSIM_NAME
+#define QVSIM_OP_NAME(name, area, seam, library, faults, ...) QV_CALL_SIM_##faults(#name, )
+constexpr const char* kOpNames[] = {QV_PLATFORM_CALLS(QVSIM_OP_NAME)};
+#undef QVSIM_OP_NAME
 
 // The index of a kind or operation in its name table, or an error for a value that is
 // none of them (one made by a cast).

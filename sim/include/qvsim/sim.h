@@ -3,6 +3,7 @@
 // the simulation is visible outside it, and nothing in the library includes this.
 #pragma once
 
+#include "sys/calls.h"
 #include "sys/sys.h"
 
 #include <array>
@@ -77,81 +78,15 @@ std::ostream& operator<<(std::ostream& out, const Resources& r);
 
 // ---- faults ----------------------------------------------------------------------
 
-// Every fallible simulated operation, under its Win32 (or C runtime) name, one line each.
+// Every operation the simulation can fail, under its Win32 (or C runtime) name: the
+// platform's calls (sys/calls.h) whose faults the simulation gives, in the list's order.
 // A fault names one of these, so a misspelt target does not compile.
-// clang-format off
-#define QVSIM_OPERATIONS(X)                                                               \
-    /* kernel: system, memory, files, loader, time */                                     \
-    X(GetVersionExA)                                                                      \
-    X(FormatMessageA)                                                                     \
-    X(GetComputerNameA)                                                                   \
-    X(GlobalAlloc)                                                                        \
-    X(GlobalLock)                                                                         \
-    X(GlobalSize)                                                                         \
-    X(GlobalReAlloc)                                                                      \
-    X(CreateFileA)                                                                        \
-    X(WriteFile)                                                                          \
-    X(FindFirstFileA)                                                                     \
-    X(LoadLibraryA)                                                                       \
-    X(LoadLibraryExA)                                                                     \
-    X(GetProcAddress)                                                                     \
-    X(GetSystemDirectoryA)                                                                \
-    X(QueryPerformanceFrequency)                                                          \
-    X(QueryPerformanceCounter)                                                            \
-    X(SystemTimeToFileTime)                                                               \
-    X(SetTimer)                                                                           \
-    /* user: windows */                                                                   \
-    X(GetWindowRect)                                                                      \
-    X(GetClientRect)                                                                      \
-    X(ClientToScreen)                                                                     \
-    X(GetDC)                                                                              \
-    X(EnumWindows)                                                                        \
-    X(GetWindowThreadProcessId)                                                           \
-    X(IsWindowEnabled)                                                                    \
-    X(EnableWindow)                                                                       \
-    X(GetActiveWindow)                                                                    \
-    X(SetActiveWindow)                                                                    \
-    X(GetWindowLongPtrA)                                                                  \
-    X(SetWindowLongPtrA)                                                                  \
-    X(SetWindowTextA)                                                                     \
-    X(SetWindowPos)                                                                       \
-    X(SendMessageA)                                                                       \
-    X(DestroyWindow)                                                                      \
-    /* user: dialogs */                                                                   \
-    X(LoadIconA)                                                                          \
-    X(DialogBoxIndirectParamA)                                                            \
-    X(CreateWindowExA)                                                                    \
-    X(EndDialog)                                                                          \
-    X(GetDlgItem)                                                                         \
-    X(SetDlgItemTextA)                                                                    \
-    X(SendDlgItemMessageA)                                                                \
-    X(MapDialogRect)                                                                      \
-    /* gdi */                                                                             \
-    X(CreateDCA)                                                                          \
-    X(CreateCompatibleDC)                                                                 \
-    X(GetDeviceCaps)                                                                      \
-    X(CreateCompatibleBitmap)                                                             \
-    X(SelectObject)                                                                       \
-    X(BitBlt)                                                                             \
-    X(GetStockObject)                                                                     \
-    X(GetObjectA)                                                                         \
-    X(GetDIBits)                                                                          \
-    X(GetSystemPaletteEntries)                                                            \
-    X(CreatePalette)                                                                      \
-    X(SelectPalette)                                                                      \
-    X(RealizePalette)                                                                     \
-    X(GetTextExtentPointA)                                                                \
-    /* network */                                                                         \
-    X(WNetGetUniversalNameA)                                                              \
-    /* the C runtime */                                                                   \
-    X(malloc)                                                                             \
-    X(realloc)                                                                            \
-    X(_vsnprintf)                                                                         \
-    X(_vscprintf)
-// clang-format on
-
-enum class Op : int { QVSIM_OPERATIONS(QVSIM_ENUMERATOR) };
-inline constexpr int kOpCount = 0 QVSIM_OPERATIONS(QVSIM_ONE);
+#define QVSIM_OP_ENUMERATOR(name, area, seam, library, faults, ...) QV_CALL_SIM_##faults(name, )
+#define QVSIM_OP_ONE(name, area, seam, library, faults, ...) QV_CALL_SIM_##faults(+1)
+enum class Op : int { QV_PLATFORM_CALLS(QVSIM_OP_ENUMERATOR) };
+inline constexpr int kOpCount = 0 QV_PLATFORM_CALLS(QVSIM_OP_ONE);
+#undef QVSIM_OP_ENUMERATOR
+#undef QVSIM_OP_ONE
 #undef QVSIM_ENUMERATOR
 #undef QVSIM_ONE
 
