@@ -1,4 +1,5 @@
-// Only the simulation: the registry of areas, reset, outstanding resources and faults.
+// Only the simulation: the registry of areas, reset, outstanding resources, faults and
+// events.
 #include "world.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ namespace qv::sim {
 namespace {
 
 Area* gAreas;
+void (*gEventSink)(const char*);
 
 #define QVSIM_NAME(name) #name,
 constexpr const char* kResourceNames[] = {QVSIM_RESOURCES(QVSIM_NAME)};
@@ -67,6 +69,16 @@ void Reset() {
         if (a->reset != nullptr) {
             a->reset();
         }
+    }
+}
+
+void SetEventSink(void (*sink)(const char* event)) {
+    gEventSink = sink;
+}
+
+void Event(const char* event) {
+    if (gEventSink != nullptr) {
+        gEventSink(event);
     }
 }
 
