@@ -1,7 +1,7 @@
 // The table of the imports of this flavour's qvcore.dll, made from the library's list of
-// the platform's calls (sys/calls.h, the one file of the library the sweeper includes):
-// each row the DLL imports, with its DLL, how it fails and how its wrapper treats it.
-// Private to the sweeper.
+// the platform's calls (sys/calls.h, the one file of src/ the sweeper includes): each
+// row the DLL imports, with its DLL, how it fails and how its wrapper treats it. Private
+// to the sweeper.
 #pragma once
 
 #include "faults.h"
