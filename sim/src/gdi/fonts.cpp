@@ -64,13 +64,7 @@ sys::HFONT MakeFont(const std::string& face, int pointSize) {
 }
 
 long DcsLeftWithForeignFont() {
-    long count = 0;
-    for (auto& [dc, selection] : Gdi().selections) {
-        if (FindDc(dc) == nullptr && selection.font != Gdi().systemFont) {
-            ++count;
-        }
-    }
-    return count;
+    return DcsLeftWith([](const DcSelection& s) { return s.font != Gdi().systemFont; });
 }
 
 } // namespace qv::sim

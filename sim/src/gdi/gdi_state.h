@@ -86,6 +86,8 @@ DcSelection& SelectionOf(sys::HDC dc);
 bool IsDisplayKind(DcKind kind);
 // A context being released: the bitmap selected into it is free again.
 void ForgetSelections(sys::HDC dc);
+// The contexts released or deleted with a selection that `foreign` finds in them.
+long DcsLeftWith(bool (*foreign)(const DcSelection& selection));
 
 // The 20 static colours of the stock DEFAULT_PALETTE.
 const std::vector<sys::PaletteEntry>& StaticColours();

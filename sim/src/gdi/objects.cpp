@@ -94,6 +94,16 @@ void ForgetSelections(sys::HDC dc) {
     it->second.bitmap = Gdi().defaultBitmap;
 }
 
+long DcsLeftWith(bool (*foreign)(const DcSelection& selection)) {
+    long count = 0;
+    for (auto& [dc, selection] : Gdi().selections) {
+        if (FindDc(dc) == nullptr && foreign(selection)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace qv::sim
 
 namespace qv::sys {

@@ -28,13 +28,7 @@ const std::vector<sys::PaletteEntry>& DefaultPaletteEntries() {
 }
 
 long DcsLeftWithForeignPalette() {
-    long count = 0;
-    for (auto& [dc, selection] : Gdi().selections) {
-        if (FindDc(dc) == nullptr && selection.palette != DefaultPalette()) {
-            ++count;
-        }
-    }
-    return count;
+    return DcsLeftWith([](const DcSelection& s) { return s.palette != DefaultPalette(); });
 }
 
 } // namespace qv::sim
