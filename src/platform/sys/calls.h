@@ -40,9 +40,9 @@ inline constexpr uint32_t kLastErrorKept = 0xFFFFFFFF;
 //   faults   who may fail it: Both, Sweeps (the real DLL's fault sweeps only), Sim (the
 //            simulation only), Neither
 //   failure  the value it answers when it fails, and the last error that failure sets
-//   error    (kLastErrorKept: none): the real function's, which the sweeps give; the
-//            simulation answers its faults as its model of the call does. `_` where
-//            nothing fails it
+//   error    (kLastErrorKept: none), as the real function documents them and the sweeps
+//            give them; `_` where nothing fails it. The simulation answers its faults as
+//            its model of the call does
 //   wrapper  the sweeps' wrapper of an import: Plain (a failure is only the value and the
 //            error), Makes (it also counts the object of the kind that a call makes),
 //            Frees or FreesSecond (the object its first or second argument names,
@@ -205,7 +205,8 @@ struct PlatformCall {
     uint32_t error;  // kLastErrorKept where nothing fails it
 };
 
-// Every row, by name: Call::GlobalAlloc.
+// Every row, by name: Call::GlobalAlloc. The seam's operations are the rows whose seam
+// is Op or Heap.
 #define QV_CALL_ENUMERATOR(name, ...) name,
 enum class Call : int { QV_PLATFORM_CALLS(QV_CALL_ENUMERATOR) };
 #undef QV_CALL_ENUMERATOR
