@@ -1,4 +1,4 @@
-// Only the simulation: the network provider's universal names and the computer name.
+// Only the simulation: the network provider's universal names.
 #include "world.h"
 
 #include <cctype>
@@ -14,7 +14,6 @@ struct NetworkState {
     bool failing = false;
     uint32_t failCode = 0;
     std::vector<ProviderCall> calls;
-    std::string computerName = "HOST";
 };
 
 NetworkState& State() {
@@ -69,10 +68,6 @@ const std::vector<ProviderCall>& ProviderCalls() {
     return State().calls;
 }
 
-void SetComputerName(const std::string& name) {
-    State().computerName = name;
-}
-
 } // namespace qv::sim
 
 namespace qv::sys {
@@ -97,21 +92,6 @@ uint32_t WNetGetUniversalNameA(FARPROC function, const char* localPath, uint32_t
             const_cast<char*>(sim::kUnreadAnswer);
     }
     return code;
-}
-
-bool GetComputerNameA(char* buffer, uint32_t* size) {
-    if (sim::ShouldFail(sim::Op::GetComputerNameA)) {
-        return false;
-    }
-    const std::string& name = sim::State().computerName;
-    if (name.size() + 1 > *size) {
-        *size = static_cast<uint32_t>(name.size() + 1);
-        SetLastError(sys::kErrorBufferOverflow);
-        return false;
-    }
-    std::memcpy(buffer, name.c_str(), name.size() + 1);
-    *size = static_cast<uint32_t>(name.size());
-    return true;
 }
 
 } // namespace qv::sys

@@ -1,4 +1,5 @@
-// Only the simulation: the registry of areas, reset, outstanding resources and faults.
+// Only the simulation: the registry of areas, reset, outstanding resources, faults and
+// events.
 #include "world.h"
 
 #include <algorithm>
@@ -12,11 +13,14 @@ namespace qv::sim {
 namespace {
 
 Area* gAreas;
+void (*gEventSink)(const char*);
 
 #define QVSIM_NAME(name) #name,
 constexpr const char* kResourceNames[] = {QVSIM_RESOURCES(QVSIM_NAME)};
-constexpr const char* kOpNames[] = {QVSIM_OPERATIONS(QVSIM_NAME)};
 #undef QVSIM_NAME
+#define QVSIM_OP_NAME(name, area, seam, library, faults, ...) QV_CALL_SIM_##faults(#name, )
+constexpr const char* kOpNames[] = {QV_PLATFORM_CALLS(QVSIM_OP_NAME)};
+#undef QVSIM_OP_NAME
 
 // The index of a kind or operation in its name table, or an error for a value that is
 // none of them (one made by a cast).
@@ -65,6 +69,16 @@ void Reset() {
         if (a->reset != nullptr) {
             a->reset();
         }
+    }
+}
+
+void SetEventSink(void (*sink)(const char* event)) {
+    gEventSink = sink;
+}
+
+void Event(const char* event) {
+    if (gEventSink != nullptr) {
+        gEventSink(event);
     }
 }
 

@@ -1,6 +1,7 @@
 // Only Win32 calls: GDI devices, bitmaps and palettes, text extents.
 #include <windows.h>
 
+#include "sys/calls.h"
 #include "sys/gdi.h"
 
 #include <cstddef>
@@ -29,6 +30,7 @@ static_assert(qv::sys::kHorzRes == HORZRES && qv::sys::kVertRes == VERTRES &&
 static_assert(qv::sys::kBiRgb == BI_RGB && qv::sys::kBiRle8 == BI_RLE8 &&
                   qv::sys::kBiRle4 == BI_RLE4 && qv::sys::kBiBitfields == BI_BITFIELDS,
               "compressions");
+static_assert(qv::sys::kGdiError == GDI_ERROR, "GDI_ERROR");
 static_assert(qv::sys::kSrcCopy == SRCCOPY && qv::sys::kDibRgbColors == DIB_RGB_COLORS &&
                   qv::sys::kDefaultPalette == DEFAULT_PALETTE,
               "GDI numbers");

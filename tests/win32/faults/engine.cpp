@@ -14,27 +14,12 @@ constexpr unsigned kMostCalls = 2000;
 
 // The object a failed release call left: the platform refused to release it.
 bool RefusedObject(const FaultRun& r, Outstanding* object) {
-    struct Release {
-        const char* import;
-        Kind kind;
-    };
-    static const Release releases[] = {
-        {"CloseHandle", Kind::File},       {"FindClose", Kind::Search},
-        {"FreeLibrary", Kind::Module},     {"GlobalFree", Kind::GlobalBlock},
-        {"GlobalUnlock", Kind::Lock},      {"LocalFree", Kind::LocalBlock},
-        {"ReleaseDC", Kind::WindowDC},     {"DeleteDC", Kind::DC},
-        {"DeleteObject", Kind::GdiObject}, {"KillTimer", Kind::Timer},
-    };
-    if (!r.faulted) {
+    Kind kind = Kind::Count;
+    if (!r.faulted || !Releases(r.failedCall, &kind)) {
         return false;
     }
-    for (const Release& release : releases) {
-        if (r.Failed(release.import)) {
-            *object = {release.kind, r.subject, 0, 1};
-            return true;
-        }
-    }
-    return false;
+    *object = {kind, r.subject, 0, 1};
+    return true;
 }
 
 const char* ModeName(Mode mode) {

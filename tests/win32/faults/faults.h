@@ -104,6 +104,8 @@ void AlwaysFailNothing();
 // The imports that can be failed, in table order; the import's modes.
 int FallibleImports(const char** names, int capacity);
 bool HasShortMode(const char* import);
+// Whether the import releases an object, and of which kind.
+bool Releases(const char* import, Kind* kind);
 
 // The real function behind an import, for the sweeper's own use of it.
 void* Real(const char* import);

@@ -1,6 +1,6 @@
 // Only the simulation: the loader's module table and the system directory.
-#include "handle_table.h"
-#include "world.h"
+#include "../handle_table.h"
+#include "../world.h"
 
 #include <algorithm>
 

@@ -1,17 +1,31 @@
-// Only the simulation: window enabling and enumeration, the active window, system
-// icons, window texts and positions, dialog units and the formatter.
+// Only the simulation: windows (enumeration, enabling, activation, rectangles, window
+// data, texts, positions, messages), system metrics and the device contexts of windows.
 #include "dialogs_state.h"
-#include "handle_table.h"
+#include "window_table.h"
 
-#include <cstdio>
-#include <cstring>
+#include <map>
 #include <vector>
 
 namespace qv::sim {
 
 namespace {
 
-const StateArea<DialogsState> gArea("dialogs");
+struct WindowCallsState {
+    std::map<int, int> metrics = {
+        {sys::kSmCxIcon, 32},         {sys::kSmCyIcon, 32}, {sys::kSmCxFullScreen, 1280},
+        {sys::kSmCyFullScreen, 1035}, {sys::kSmCxMin, 112}, {sys::kSmCyMin, 27},
+    };
+    std::vector<EnableWindowCall> enableCalls;
+    HWND active = nullptr;
+    std::vector<HWND> setActiveCalls;
+    std::vector<WindowPosCall> windowPosCalls;
+};
+
+WindowCallsState& State() {
+    return StateOf<WindowCallsState>();
+}
+
+const StateArea<WindowCallsState> gArea("window calls");
 
 // Moves a window and, with it, every window inside it.
 void Shift(HWND window, int dx, int dy) {
@@ -28,65 +42,30 @@ void Shift(HWND window, int dx, int dy) {
 
 } // namespace
 
-DialogsState& Dialogs() {
-    return StateOf<DialogsState>();
-}
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0) {
-        return -1;
-    }
-    long long n = static_cast<long long>(a) * b;
-    long long q = n / c;
-    long long r = n % c;
-    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -static_cast<long long>(c) : c)) {
-        q += (n < 0) != (c < 0) ? -1 : 1;
-    }
-    return static_cast<int>(q);
-}
-
-void SetDialogBaseUnits(int baseX, int baseY) {
-    Dialogs().baseX = baseX;
-    Dialogs().baseY = baseY;
-}
-void SetDialogFrame(int frameW, int frameH) {
-    Dialogs().frameW = frameW;
-    Dialogs().frameH = frameH;
+void SetSystemMetric(int index, int value) {
+    State().metrics[index] = value;
 }
 
 const std::vector<EnableWindowCall>& EnableWindowCalls() {
-    return Dialogs().enableCalls;
+    return State().enableCalls;
 }
 
 HWND ActiveWindow() {
-    HWND a = Dialogs().active;
+    HWND a = State().active;
     return FindWindow(a) != nullptr ? a : nullptr;
 }
 void ActivateWindow(HWND window) {
-    Dialogs().active = window;
+    State().active = window;
 }
 const std::vector<HWND>& SetActiveWindowCalls() {
-    return Dialogs().setActiveCalls;
+    return State().setActiveCalls;
 }
-
-HICON SystemIcon(intptr_t id) {
-    if (id < sys::kIdiApplication || id > sys::kIdiWinLogo) {
-        return nullptr;
-    }
-    return NthHandle<HICON>(HandleKind::Icon, static_cast<size_t>(id - sys::kIdiApplication + 1));
-}
-const std::vector<intptr_t>& LoadIconCalls() {
-    return Dialogs().loadIconCalls;
-}
-const std::vector<size_t>& FormatSizes() {
-    return Dialogs().formatSizes;
+HWND& ActiveWindowSlot() {
+    return State().active;
 }
 
 const std::vector<WindowPosCall>& WindowPosCalls() {
-    return Dialogs().windowPosCalls;
-}
-const std::vector<DlgItemMessage>& DlgItemMessages() {
-    return Dialogs().dlgItemMessages;
+    return State().windowPosCalls;
 }
 
 sys::Rect ChildRect(HWND control) {
@@ -99,20 +78,6 @@ sys::Rect ChildRect(HWND control) {
         o = p->clientOrigin;
     }
     return {w->rect.left - o.x, w->rect.top - o.y, w->rect.right - o.x, w->rect.bottom - o.y};
-}
-
-HWND DialogItem(HWND dialog, int id) {
-    for (SimWindow* child : ChildWindows(dialog)) {
-        if (child->id == id) {
-            return child->handle;
-        }
-    }
-    return nullptr;
-}
-
-HICON ControlIcon(HWND control) {
-    auto it = Dialogs().icons.find(control);
-    return it != Dialogs().icons.end() ? it->second : nullptr;
 }
 
 } // namespace qv::sim
@@ -148,6 +113,10 @@ uint32_t GetWindowThreadProcessId(HWND window, uint32_t* processId) {
     return w->processId + 1; // a thread of that process
 }
 
+bool IsWindow(HWND window) {
+    return sim::FindWindow(window) != nullptr;
+}
+
 bool IsWindowEnabled(HWND window) {
     sim::SimWindow* w = sim::FindWindow(window);
     if (sim::ShouldFail(sim::Op::IsWindowEnabled) || w == nullptr) {
@@ -157,7 +126,7 @@ bool IsWindowEnabled(HWND window) {
 }
 
 bool EnableWindow(HWND window, bool enable) {
-    sim::Dialogs().enableCalls.push_back({window, enable});
+    sim::State().enableCalls.push_back({window, enable});
     sim::SimWindow* w = sim::FindWindow(window);
     if (sim::ShouldFail(sim::Op::EnableWindow) || w == nullptr) {
         return false;
@@ -175,7 +144,7 @@ HWND GetActiveWindow() {
 }
 
 HWND SetActiveWindow(HWND window) {
-    sim::DialogsState& s = sim::Dialogs();
+    sim::WindowCallsState& s = sim::State();
     s.setActiveCalls.push_back(window);
     sim::SimWindow* w = sim::FindWindow(window);
     if (sim::ShouldFail(sim::Op::SetActiveWindow) || w == nullptr || w->parent != nullptr) {
@@ -186,14 +155,53 @@ HWND SetActiveWindow(HWND window) {
     return previous;
 }
 
-HICON LoadIconA(HINSTANCE instance, intptr_t iconId) {
-    sim::Dialogs().loadIconCalls.push_back(iconId);
-    HICON icon = instance == nullptr ? sim::SystemIcon(iconId) : nullptr;
-    if (sim::ShouldFail(sim::Op::LoadIconA) || icon == nullptr) {
-        SetLastError(sys::kErrorResourceNameNotFound);
-        return nullptr;
+bool DestroyWindow(HWND window) {
+    if (sim::ShouldFail(sim::Op::DestroyWindow)) {
+        return false;
     }
-    return icon;
+    if (sim::FindWindow(window) == nullptr) {
+        SetLastError(sys::kErrorInvalidWindowHandle);
+        return false;
+    }
+    if (!sim::DestroyRunningDialog(window)) {
+        sim::DestroyWindow(window);
+    }
+    return true;
+}
+
+bool GetWindowRect(HWND window, Rect* rect) {
+    sim::SimWindow* w = sim::FindWindow(window);
+    if (sim::ShouldFail(sim::Op::GetWindowRect) || w == nullptr) {
+        return false;
+    }
+    *rect = w->rect;
+    return true;
+}
+
+bool GetClientRect(HWND window, Rect* rect) {
+    sim::SimWindow* w = sim::FindWindow(window);
+    if (sim::ShouldFail(sim::Op::GetClientRect) || w == nullptr) {
+        return false;
+    }
+    *rect = w->client;
+    return true;
+}
+
+bool ClientToScreen(HWND window, Point* point) {
+    sim::SimWindow* w = sim::FindWindow(window);
+    if (sim::ShouldFail(sim::Op::ClientToScreen) || w == nullptr) {
+        return false;
+    }
+    point->x = w->mirrored ? w->clientOrigin.x + (w->client.right - w->client.left) - point->x
+                           : w->clientOrigin.x + point->x;
+    point->y += w->clientOrigin.y;
+    return true;
+}
+
+int GetSystemMetrics(int index) {
+    auto& metrics = sim::State().metrics;
+    auto it = metrics.find(index);
+    return it != metrics.end() ? it->second : 0;
 }
 
 intptr_t GetWindowLongPtrA(HWND window, int index) {
@@ -250,52 +258,8 @@ bool SetWindowTextA(HWND window, const char* text) {
     return true;
 }
 
-HWND GetDlgItem(HWND dialog, int id) {
-    if (sim::ShouldFail(sim::Op::GetDlgItem)) {
-        return nullptr;
-    }
-    HWND item = sim::DialogItem(dialog, id);
-    if (item == nullptr) {
-        SetLastError(sys::kErrorControlIdNotFound);
-    }
-    return item;
-}
-
-bool SetDlgItemTextA(HWND dialog, int id, const char* text) {
-    if (sim::ShouldFail(sim::Op::SetDlgItemTextA)) {
-        return false;
-    }
-    sim::SimWindow* item = sim::FindWindow(sim::DialogItem(dialog, id));
-    if (item == nullptr) {
-        SetLastError(sys::kErrorControlIdNotFound);
-        return false;
-    }
-    item->text = text != nullptr ? text : "";
-    return true;
-}
-
-intptr_t SendDlgItemMessageA(HWND dialog, int id, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) {
-    sim::Dialogs().dlgItemMessages.push_back({dialog, id, message, wParam, lParam});
-    if (sim::ShouldFail(sim::Op::SendDlgItemMessageA)) {
-        return 0;
-    }
-    sim::SimWindow* item = sim::FindWindow(sim::DialogItem(dialog, id));
-    if (item == nullptr) {
-        SetLastError(sys::kErrorControlIdNotFound);
-        return 0;
-    }
-    if (message == kStmSetIcon && item->className == "Static") {
-        HICON& icon = sim::Dialogs().icons[item->handle];
-        HICON previous = icon;
-        icon = reinterpret_cast<HICON>(wParam);
-        return reinterpret_cast<intptr_t>(previous);
-    }
-    return 0;
-}
-
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags) {
-    sim::Dialogs().windowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
+    sim::State().windowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
     sim::SimWindow* w = sim::FindWindow(window);
     if (sim::ShouldFail(sim::Op::SetWindowPos) || w == nullptr) {
         return false;
@@ -318,47 +282,39 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, u
     return true;
 }
 
-bool MapDialogRect(HWND dialog, Rect* rect) {
-    sim::DialogsState& s = sim::Dialogs();
-    if (sim::ShouldFail(sim::Op::MapDialogRect) || sim::FindWindow(dialog) == nullptr) {
-        return false;
+intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    sim::SimWindow* w = sim::FindWindow(window);
+    if (sim::ShouldFail(sim::Op::SendMessageA) || w == nullptr) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return 0;
     }
-    rect->left = sim::MulDiv(rect->left, s.baseX, 4);
-    rect->right = sim::MulDiv(rect->right, s.baseX, 4);
-    rect->top = sim::MulDiv(rect->top, s.baseY, 8);
-    rect->bottom = sim::MulDiv(rect->bottom, s.baseY, 8);
-    return true;
+    switch (message) {
+    case kWmGetFont:
+        return reinterpret_cast<intptr_t>(w->font);
+    case kWmSetFont:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
-// The Windows runtime's _vsnprintf: -1 when the output does not fit, and no NUL when it
-// fills the buffer exactly.
-int _vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
-    sim::Dialogs().formatSizes.push_back(size);
-    if (sim::ShouldFail(sim::Op::_vsnprintf)) {
-        return -1;
+HDC GetDC(HWND window) {
+    if (sim::ShouldFail(sim::Op::GetDC) ||
+        (window != nullptr && sim::FindWindow(window) == nullptr)) {
+        return nullptr;
     }
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) {
-        return -1;
-    }
-    std::vector<char> all(static_cast<size_t>(n) + 1);
-    std::vsnprintf(all.data(), all.size(), format, args);
-    if (static_cast<size_t>(n) < size) {
-        std::memcpy(buffer, all.data(), static_cast<size_t>(n) + 1);
-        return n;
-    }
-    std::memcpy(buffer, all.data(), size);
-    return static_cast<size_t>(n) == size ? n : -1;
+    return sim::NewDc(window != nullptr ? sim::DcKind::Window : sim::DcKind::Screen, window);
 }
 
-int _vscprintf(const char* format, va_list args) {
-    if (sim::ShouldFail(sim::Op::_vscprintf)) {
-        return -1;
+int ReleaseDC(HWND window, HDC dc) {
+    sim::SimDc* d = sim::FindDc(dc);
+    if (d == nullptr || (d->kind != sim::DcKind::Window && d->kind != sim::DcKind::Screen) ||
+        d->window != window) {
+        return 0;
     }
-    return std::vsnprintf(nullptr, 0, format, args);
+    sim::FreeDc(dc);
+    return 1;
 }
 
 } // namespace qv::sys

@@ -1,4 +1,5 @@
-// Only the simulation: the state shared by the simulated dialog operations.
+// Only the simulation: the state shared by the simulated dialog operations and the
+// dialog manager.
 #pragma once
 
 #include "window_table.h"
@@ -22,16 +23,11 @@ struct RunningDialog {
 struct DialogsState {
     int baseX = 6, baseY = 13;
     int frameW = 6, frameH = 25;
-    std::vector<EnableWindowCall> enableCalls;
-    HWND active = nullptr;
-    std::vector<HWND> setActiveCalls;
     std::vector<intptr_t> loadIconCalls;
-    std::vector<size_t> formatSizes;
     std::deque<std::vector<DialogAction>> scripts;
     std::vector<DialogRun> runs;
     std::map<HWND, RunningDialog> running;
     std::map<HWND, HICON> icons;
-    std::vector<WindowPosCall> windowPosCalls;
     std::vector<DlgItemMessage> dlgItemMessages;
 };
 
@@ -39,6 +35,9 @@ DialogsState& Dialogs();
 
 // Calls a running dialog's procedure and records the call in its run.
 intptr_t SendToDialog(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Destroys the window as the dialog manager destroys a dialog it runs, and true; false
+// when it is no such dialog (or one already destroyed).
+bool DestroyRunningDialog(HWND window);
 
 // MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c);

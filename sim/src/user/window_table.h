@@ -2,8 +2,8 @@
 // window, dialog and GDI operations.
 #pragma once
 
-#include "handle_table.h"
-#include "world.h"
+#include "../handle_table.h"
+#include "../world.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +36,8 @@ SimWindow* FindWindow(HWND window);
 std::vector<SimWindow*> TopLevelWindows();
 // Live children of a window, in creation order.
 std::vector<SimWindow*> ChildWindows(HWND parent);
+// The thread's active window as last made so (it may name a window since destroyed).
+HWND& ActiveWindowSlot();
 
 enum class DcKind { Window, Screen, Display, Memory };
 struct SimDc {

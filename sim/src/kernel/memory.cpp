@@ -1,9 +1,13 @@
-// Only the simulation: movable global memory blocks with their sizes and lock counts.
-#include "handle_table.h"
-#include "world.h"
+// Only the simulation: movable global memory blocks with their sizes and lock counts,
+// and the local blocks of the system's message texts.
+#include "../handle_table.h"
+#include "../world.h"
+#include "local_blocks.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace qv::sim {
 
@@ -33,6 +37,18 @@ const StateArea<GlobalState> gArea("global memory", [](Resources& r) {
     });
 });
 
+// Texts not yet released are the finding of the test that left them: kept across
+// resets, and counted on.
+std::set<void*>& LocalBlocks() {
+    return StateOf<std::set<void*>>();
+}
+
+void CountLocalBlocks(Resources& r) {
+    r[Resource::LocalBlocks] += static_cast<long>(LocalBlocks().size());
+}
+
+Area gLocalArea("local memory", nullptr, &CountLocalBlocks);
+
 GlobalBlock* FindBlock(HGLOBAL handle) {
     return State().blocks.Find(handle);
 }
@@ -44,6 +60,13 @@ HGLOBAL NewBlock(size_t size, bool zero) {
 }
 
 } // namespace
+
+char* NewLocalBlock(const std::string& text) {
+    char* block = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    LocalBlocks().insert(block);
+    return block;
+}
 
 int GlobalLockCount(HGLOBAL block) {
     GlobalBlock* b = FindBlock(block);
@@ -104,6 +127,17 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, uint32_t flags) {
 
 HGLOBAL GlobalFree(HGLOBAL block) {
     return sim::State().blocks.Release(block) ? nullptr : block;
+}
+
+void* LocalFree(void* memory) {
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    if (sim::LocalBlocks().erase(memory) == 0) {
+        return memory; // not a block of ours: the platform reports failure this way
+    }
+    std::free(memory);
+    return nullptr;
 }
 
 } // namespace qv::sys

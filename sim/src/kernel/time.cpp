@@ -1,7 +1,5 @@
-// Only the simulation: processor count, counters, the UTC clock and thread timers.
-#include "world.h"
-
-#include <string>
+// Only the simulation: the high-resolution counter and the UTC clock.
+#include "../world.h"
 
 namespace qv::sim {
 
@@ -14,25 +12,17 @@ constexpr int64_t kDays1601To1970 = 134774;
 constexpr uint64_t k2001 = 126227808000000000ull;
 
 struct TimeState {
-    uint32_t processors = 1;
-    unsigned systemInfoCalls = 0;
     int64_t frequency = 10000000;
     int64_t counter = 0;
     int64_t counterStep = 0;
     uint64_t fileTime = k2001;
-    std::vector<SimTimer> timers;
 };
 
 TimeState& State() {
     return StateOf<TimeState>();
 }
 
-// The identifiers of timers without a window, never reused in a process: not reset.
-uintptr_t gNextTimerId = 0x7F01;
-
-const StateArea<TimeState> gArea("time", [](Resources& r) {
-    r[Resource::Timers] += static_cast<long>(State().timers.size());
-});
+const StateArea<TimeState> gArea("time");
 
 // Howard Hinnant's civil calendar algorithms, on days since 1970-01-01.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -86,12 +76,6 @@ sys::SystemTime SystemTimeOf(uint64_t fileTime) {
     return t;
 }
 
-void SetProcessorCount(uint32_t count) {
-    State().processors = count;
-}
-unsigned SystemInfoCalls() {
-    return State().systemInfoCalls;
-}
 void SetPerformanceFrequency(int64_t ticksPerSecond) {
     State().frequency = ticksPerSecond;
 }
@@ -117,36 +101,9 @@ void AdvanceClocks(double seconds) {
     s.fileTime += static_cast<uint64_t>(static_cast<int64_t>(seconds * 1e7));
 }
 
-std::vector<SimTimer> LiveTimers() {
-    return State().timers;
-}
-
-int FireTimers() {
-    const std::vector<SimTimer> due = State().timers;
-    int delivered = 0;
-    for (const SimTimer& timer : due) {
-        bool alive = false;
-        for (const SimTimer& live : State().timers) {
-            alive = alive || (live.window == timer.window && live.id == timer.id);
-        }
-        if (alive) {
-            ++delivered;
-            const auto tickCount = static_cast<qv_ulong>(State().counter / 10000);
-            timer.proc(timer.window, sys::kWmTimer, timer.id, tickCount);
-        }
-    }
-    return delivered;
-}
-
 } // namespace qv::sim
 
 namespace qv::sys {
-
-void GetSystemInfo(SystemInfo* info) {
-    sim::TimeState& s = sim::State();
-    ++s.systemInfoCalls;
-    info->dwNumberOfProcessors = s.processors;
-}
 
 bool QueryPerformanceFrequency(int64_t* frequency) {
     if (sim::ShouldFail(sim::Op::QueryPerformanceFrequency)) {
@@ -183,36 +140,6 @@ bool SystemTimeToFileTime(const SystemTime* time, uint64_t* fileTime) {
                        t.wSecond * 1000LL + t.wMilliseconds;
     *fileTime = static_cast<uint64_t>(ms) * sim::kUnitsPerMs;
     return true;
-}
-
-uintptr_t SetTimer(HWND window, uintptr_t id, uint32_t elapse, TimerProc proc) {
-    sim::TimeState& s = sim::State();
-    if (sim::ShouldFail(sim::Op::SetTimer)) {
-        return 0;
-    }
-    const uintptr_t requested = id;
-    if (window == nullptr) {
-        id = sim::gNextTimerId++;
-    } else {
-        // A window's timer is named by the window and the caller's identifier; setting it
-        // again replaces it.
-        KillTimer(window, id);
-    }
-    s.timers.push_back({window, id, elapse, proc, requested});
-    sim::Event(("SetTimer " + std::to_string(id)).c_str());
-    return id;
-}
-
-bool KillTimer(HWND window, uintptr_t id) {
-    sim::TimeState& s = sim::State();
-    sim::Event(("KillTimer " + std::to_string(id)).c_str());
-    for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
-        if (it->window == window && it->id == id) {
-            s.timers.erase(it);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace qv::sys

@@ -1,10 +1,10 @@
-// Only the simulation: version record, system message table, last error.
-#include "world.h"
+// Only the simulation: the system itself: the version record, processors, the system
+// message table, the computer name, the process and the last error.
+#include "../world.h"
+#include "local_blocks.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 
 namespace qv::sim {
 
@@ -22,9 +22,11 @@ sys::OsVersionInfo VersionRecord(uint32_t platformId, uint32_t major, uint32_t m
     return v;
 }
 
-struct CoreState {
+struct SystemState {
     sys::OsVersionInfo version = VersionRecord(sys::kVerPlatformWin32Nt, 6, 1, 7601);
     std::vector<sys::OsVersionInfo> versionRequests;
+    uint32_t processors = 1;
+    unsigned systemInfoCalls = 0;
     std::map<uint32_t, std::string> messages = {
         {sys::kErrorSuccess, "The operation completed successfully.\r\n"},
         {sys::kErrorFileNotFound, "The system cannot find the file specified.\r\n"},
@@ -34,31 +36,21 @@ struct CoreState {
          "Not enough memory resources are available to process this command.\r\n"},
     };
     std::vector<MessageRequest> messageRequests;
+    std::string computerName = "HOST";
 };
 
-CoreState& State() {
-    return StateOf<CoreState>();
-}
-
-// Texts not yet released are the finding of the test that left them: kept across
-// resets, and counted on.
-std::set<void*>& LocalBlocks() {
-    return StateOf<std::set<void*>>();
+SystemState& State() {
+    return StateOf<SystemState>();
 }
 
 thread_local uint32_t tLastError;
-void (*gEventSink)(const char*);
 
-void ResetCore() {
-    State() = CoreState{};
+void ResetSystem() {
+    State() = SystemState{};
     tLastError = 0;
 }
 
-void CountCore(Resources& r) {
-    r[Resource::LocalBlocks] += static_cast<long>(LocalBlocks().size());
-}
-
-Area gArea("core", &ResetCore, &CountCore);
+Area gArea("system", &ResetSystem, nullptr);
 
 } // namespace
 
@@ -68,6 +60,13 @@ void SetVersion(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t bu
 
 const std::vector<sys::OsVersionInfo>& VersionRequests() {
     return State().versionRequests;
+}
+
+void SetProcessorCount(uint32_t count) {
+    State().processors = count;
+}
+unsigned SystemInfoCalls() {
+    return State().systemInfoCalls;
 }
 
 void SetMessageText(uint32_t id, const std::string& text) {
@@ -80,14 +79,8 @@ const std::vector<MessageRequest>& MessageRequests() {
     return State().messageRequests;
 }
 
-void SetEventSink(void (*sink)(const char* event)) {
-    gEventSink = sink;
-}
-
-void Event(const char* event) {
-    if (gEventSink != nullptr) {
-        gEventSink(event);
-    }
+void SetComputerName(const std::string& name) {
+    State().computerName = name;
 }
 
 } // namespace qv::sim
@@ -95,7 +88,7 @@ void Event(const char* event) {
 namespace qv::sys {
 
 bool GetVersionExA(OsVersionInfo* info) {
-    sim::CoreState& s = sim::State();
+    sim::SystemState& s = sim::State();
     s.versionRequests.push_back(*info);
     if (sim::ShouldFail(sim::Op::GetVersionExA) || info->dwOSVersionInfoSize != sizeof *info) {
         return false;
@@ -104,30 +97,41 @@ bool GetVersionExA(OsVersionInfo* info) {
     return true;
 }
 
+void GetSystemInfo(SystemInfo* info) {
+    sim::SystemState& s = sim::State();
+    ++s.systemInfoCalls;
+    info->dwNumberOfProcessors = s.processors;
+}
+
 uint32_t FormatMessageA(uint32_t flags, uint32_t messageId, uint32_t languageId, char** allocated) {
-    sim::CoreState& s = sim::State();
+    sim::SystemState& s = sim::State();
     s.messageRequests.push_back({flags, messageId, languageId});
     *allocated = nullptr;
     auto it = s.messages.find(messageId);
     if (sim::ShouldFail(sim::Op::FormatMessageA) || it == s.messages.end()) {
         return 0;
     }
-    char* text = static_cast<char*>(std::malloc(it->second.size() + 1));
-    std::memcpy(text, it->second.c_str(), it->second.size() + 1);
-    sim::LocalBlocks().insert(text);
-    *allocated = text;
+    *allocated = sim::NewLocalBlock(it->second);
     return static_cast<uint32_t>(it->second.size());
 }
 
-void* LocalFree(void* memory) {
-    if (memory == nullptr) {
-        return nullptr;
+bool GetComputerNameA(char* buffer, uint32_t* size) {
+    if (sim::ShouldFail(sim::Op::GetComputerNameA)) {
+        return false;
     }
-    if (sim::LocalBlocks().erase(memory) == 0) {
-        return memory; // not a block of ours: the platform reports failure this way
+    const std::string& name = sim::State().computerName;
+    if (name.size() + 1 > *size) {
+        *size = static_cast<uint32_t>(name.size() + 1);
+        SetLastError(sys::kErrorBufferOverflow);
+        return false;
     }
-    std::free(memory);
-    return nullptr;
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    *size = static_cast<uint32_t>(name.size());
+    return true;
+}
+
+uint32_t GetCurrentProcessId() {
+    return sim::kCurrentProcessId;
 }
 
 uint32_t GetLastError() {

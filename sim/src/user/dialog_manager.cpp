@@ -74,9 +74,9 @@ bool StillRunning(HWND dialog) {
 }
 
 void GiveBackActivation(HWND dialog, HWND owner) {
-    DialogsState& s = Dialogs();
-    if (s.active == dialog) {
-        s.active = FindWindow(owner) != nullptr ? owner : nullptr;
+    HWND& active = ActiveWindowSlot();
+    if (active == dialog) {
+        active = FindWindow(owner) != nullptr ? owner : nullptr;
     }
 }
 
@@ -274,6 +274,14 @@ const std::vector<DialogRun>& DialogRuns() {
     return Dialogs().runs;
 }
 
+bool DestroyRunningDialog(HWND window) {
+    if (RunningDialog* d = Running(window); d != nullptr && !d->destroyed) {
+        Destroy(window);
+        return true;
+    }
+    return false;
+}
+
 } // namespace qv::sim
 
 namespace qv::sys {
@@ -351,7 +359,7 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE /*instance*/, const void* dialogTempl
         s.runs[run].shown = true;
         sim::SendToDialog(dialog, kWmShowWindow, 1, 0);
         if (sim::StillRunning(dialog)) {
-            s.active = dialog;
+            sim::ActiveWindowSlot() = dialog;
         }
     }
     size_t next = 0;
@@ -383,22 +391,6 @@ bool EndDialog(HWND dialog, intptr_t result) {
         return false;
     }
     sim::End(dialog, result);
-    return true;
-}
-
-bool DestroyWindow(HWND window) {
-    if (sim::ShouldFail(sim::Op::DestroyWindow)) {
-        return false;
-    }
-    if (sim::FindWindow(window) == nullptr) {
-        SetLastError(sys::kErrorInvalidWindowHandle);
-        return false;
-    }
-    if (sim::RunningDialog* d = sim::Running(window); d != nullptr && !d->destroyed) {
-        sim::Destroy(window);
-    } else {
-        sim::DestroyWindow(window);
-    }
     return true;
 }
 

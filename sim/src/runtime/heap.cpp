@@ -1,5 +1,5 @@
 // Only the simulation: the runtime heap, counted and able to fail.
-#include "world.h"
+#include "../world.h"
 
 #include <atomic>
 #include <cstdlib>

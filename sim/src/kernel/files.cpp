@@ -1,7 +1,7 @@
 // Only the simulation: the disk, one file system for the file search (FindFirstFileA)
 // and for file writing (CreateFileA, WriteFile, CloseHandle).
-#include "handle_table.h"
-#include "world.h"
+#include "../handle_table.h"
+#include "../world.h"
 
 #include <cctype>
 #include <cstring>

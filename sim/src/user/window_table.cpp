@@ -1,8 +1,8 @@
-// Only the simulation: windows, system metrics and the device contexts of windows.
+// Only the simulation: the window table and the table of device contexts, which the
+// window, dialog and GDI operations share.
 #include "window_table.h"
 
 #include <algorithm>
-#include <map>
 
 namespace qv::sim {
 
@@ -11,10 +11,6 @@ namespace {
 struct WindowState {
     HandleTable<SimWindow, HandleKind::Window> windows; // in creation order
     std::vector<HWND> zOrder;                           // top-level windows, topmost first
-    std::map<int, int> metrics = {
-        {sys::kSmCxIcon, 32},         {sys::kSmCyIcon, 32}, {sys::kSmCxFullScreen, 1280},
-        {sys::kSmCyFullScreen, 1035}, {sys::kSmCxMin, 112}, {sys::kSmCyMin, 27},
-    };
     HandleTable<SimDc, HandleKind::DeviceContext> dcs;
 };
 
@@ -60,10 +56,6 @@ void DestroyWindow(HWND window) {
     State().windows.Release(window);
     auto& z = State().zOrder;
     z.erase(std::remove(z.begin(), z.end(), window), z.end());
-}
-
-void SetSystemMetric(int index, int value) {
-    State().metrics[index] = value;
 }
 
 bool WindowEnabled(HWND window) {
@@ -126,85 +118,3 @@ bool FreeDc(sys::HDC dc) {
 }
 
 } // namespace qv::sim
-
-namespace qv::sys {
-
-uint32_t GetCurrentProcessId() {
-    return sim::kCurrentProcessId;
-}
-
-bool IsWindow(HWND window) {
-    return sim::FindWindow(window) != nullptr;
-}
-
-bool GetWindowRect(HWND window, Rect* rect) {
-    sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail(sim::Op::GetWindowRect) || w == nullptr) {
-        return false;
-    }
-    *rect = w->rect;
-    return true;
-}
-
-bool GetClientRect(HWND window, Rect* rect) {
-    sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail(sim::Op::GetClientRect) || w == nullptr) {
-        return false;
-    }
-    *rect = w->client;
-    return true;
-}
-
-bool ClientToScreen(HWND window, Point* point) {
-    sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail(sim::Op::ClientToScreen) || w == nullptr) {
-        return false;
-    }
-    point->x = w->mirrored ? w->clientOrigin.x + (w->client.right - w->client.left) - point->x
-                           : w->clientOrigin.x + point->x;
-    point->y += w->clientOrigin.y;
-    return true;
-}
-
-intptr_t SendMessageA(HWND window, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
-    sim::SimWindow* w = sim::FindWindow(window);
-    if (sim::ShouldFail(sim::Op::SendMessageA) || w == nullptr) {
-        SetLastError(kErrorInvalidWindowHandle);
-        return 0;
-    }
-    switch (message) {
-    case kWmGetFont:
-        return reinterpret_cast<intptr_t>(w->font);
-    case kWmSetFont:
-        w->font = reinterpret_cast<HFONT>(wParam);
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-int GetSystemMetrics(int index) {
-    auto& metrics = sim::State().metrics;
-    auto it = metrics.find(index);
-    return it != metrics.end() ? it->second : 0;
-}
-
-HDC GetDC(HWND window) {
-    if (sim::ShouldFail(sim::Op::GetDC) ||
-        (window != nullptr && sim::FindWindow(window) == nullptr)) {
-        return nullptr;
-    }
-    return sim::NewDc(window != nullptr ? sim::DcKind::Window : sim::DcKind::Screen, window);
-}
-
-int ReleaseDC(HWND window, HDC dc) {
-    sim::SimDc* d = sim::FindDc(dc);
-    if (d == nullptr || (d->kind != sim::DcKind::Window && d->kind != sim::DcKind::Screen) ||
-        d->window != window) {
-        return 0;
-    }
-    sim::FreeDc(dc);
-    return 1;
-}
-
-} // namespace qv::sys
