@@ -136,8 +136,10 @@ def image(llvm_bin, dll, pdb, source_dir):
         if rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
                 rel.startswith(os.path.join("src", "platform", "win32", "msvc", "program")):
             continue
+        # Not in this DLL: the native entry (so_entry.cpp). The load configuration is
+        # data alone: no line records name its file.
         sources += [os.path.join(root, f) for f in found
-                    if f.endswith(".cpp") and f != "so_entry.cpp"]
+                    if f.endswith(".cpp") and f not in ("so_entry.cpp", "load_config.cpp")]
     check(len(sources) > 30, "the library's sources were found")
     for source in sources:
         check(os.path.realpath(source) in files or source in files,
