@@ -12,9 +12,14 @@ MinGW flavour: the library's own guard (writable data) and failure function, cal
 the library's code.
 Prints each failure and a closing line; exits 1 on a failure.
 """
+import os
 import re
-import subprocess
 import sys
+
+# The helper is imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from file_checks import check, finish, tool  # noqa: E402
 
 MARKS = {
     "msvc": {"DYNAMIC_BASE", "GUARD_CF", "HIGH_ENTROPY_VA", "NX_COMPAT"},
@@ -22,22 +27,6 @@ MARKS = {
 }
 GUARD_CF_INSTRUMENTED = 0x100
 GUARD_CF_FUNCTION_TABLE_PRESENT = 0x400
-
-failures = []
-checks = 0
-
-
-def check(ok, what):
-    global checks
-    checks += 1
-    if not ok:
-        failures.append(what)
-        print("FAILED: " + what)
-
-
-def tool(llvm_bin, name, *args):
-    return subprocess.run([llvm_bin + "/" + name, *args], capture_output=True, text=True,
-                          check=True).stdout
 
 
 def field(text, name):
@@ -145,9 +134,7 @@ def main():
         check_msvc(image)
     else:
         check_mingw(image)
-    print("hardening image %s: %d passed, %d failed" % (flavour, checks - len(failures),
-                                                        len(failures)))
-    sys.exit(1 if failures else 0)
+    finish("hardening image " + flavour)
 
 
 if __name__ == "__main__":

@@ -14,10 +14,13 @@ Prints each failure and a closing line; exits 1 on a failure.
 """
 import os
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The helper is imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from file_checks import check, finish, tool  # noqa: E402
 
 PLAIN = """NewList AddHead AddTail RemHead RemTail Insert Remove FindNode GetNodePtr NodeNumber
 NumNodes AllocMemory FreeMemory ReallocMemory AllocString AllocTracker AllocTrackerA
@@ -37,23 +40,6 @@ RUNTIME_PREFIXES = ["??2@", "??3@", "??_U@", "??_V@", "??_7type_info@@", "??_Ety
 MSVC_ONLY = {"??_FXPPeriodical@@QEAAXXZ", "??4XPPeriodicalInitializer@@QEAAAEAV0@AEBV0@@Z"}
 MARKS = ["IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLL_CHARACTERISTICS_HIGH_ENTROPY_VA",
          "IMAGE_DLL_CHARACTERISTICS_NX_COMPAT"]
-
-failures = []
-checks = 0
-
-
-def check(ok, what):
-    global checks
-    checks += 1
-    if not ok:
-        failures.append(what)
-        print("FAILED: " + what)
-
-
-def tool(llvm_bin, name, *args, stdin=None):
-    path = os.path.join(llvm_bin, name) if llvm_bin else name
-    return subprocess.run([path, *args], input=stdin, capture_output=True, text=True,
-                          check=True).stdout
 
 
 def exports(llvm_bin, dll):
@@ -215,8 +201,7 @@ def main():
         counterparts(*sys.argv[2:5])
     else:
         sys.exit("unknown mode " + mode)
-    print("exports %s: %d passed, %d failed" % (mode, checks - len(failures), len(failures)))
-    sys.exit(1 if failures else 0)
+    finish("exports " + mode)
 
 
 if __name__ == "__main__":
