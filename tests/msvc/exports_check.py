@@ -14,10 +14,13 @@ Prints each failure and a closing line; exits 1 on a failure.
 """
 import os
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The helper is imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from file_checks import check, finish, tool  # noqa: E402
 
 PLAIN = """NewList AddHead AddTail RemHead RemTail Insert Remove FindNode GetNodePtr NodeNumber
 NumNodes AllocMemory FreeMemory ReallocMemory AllocString AllocTracker AllocTrackerA
@@ -37,23 +40,6 @@ RUNTIME_PREFIXES = ["??2@", "??3@", "??_U@", "??_V@", "??_7type_info@@", "??_Ety
 MSVC_ONLY = {"??_FXPPeriodical@@QEAAXXZ", "??4XPPeriodicalInitializer@@QEAAAEAV0@AEBV0@@Z"}
 MARKS = ["IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLL_CHARACTERISTICS_HIGH_ENTROPY_VA",
          "IMAGE_DLL_CHARACTERISTICS_NX_COMPAT"]
-
-failures = []
-checks = 0
-
-
-def check(ok, what):
-    global checks
-    checks += 1
-    if not ok:
-        failures.append(what)
-        print("FAILED: " + what)
-
-
-def tool(llvm_bin, name, *args, stdin=None):
-    path = os.path.join(llvm_bin, name) if llvm_bin else name
-    return subprocess.run([path, *args], input=stdin, capture_output=True, text=True,
-                          check=True).stdout
 
 
 def exports(llvm_bin, dll):
@@ -136,8 +122,10 @@ def image(llvm_bin, dll, pdb, source_dir):
         if rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
                 rel.startswith(os.path.join("src", "platform", "win32", "msvc", "program")):
             continue
+        # Not in this DLL: the native entry (so_entry.cpp). The load configuration is
+        # data alone: no line records name its file.
         sources += [os.path.join(root, f) for f in found
-                    if f.endswith(".cpp") and f != "so_entry.cpp"]
+                    if f.endswith(".cpp") and f not in ("so_entry.cpp", "load_config.cpp")]
     check(len(sources) > 30, "the library's sources were found")
     for source in sources:
         check(os.path.realpath(source) in files or source in files,
@@ -213,8 +201,7 @@ def main():
         counterparts(*sys.argv[2:5])
     else:
         sys.exit("unknown mode " + mode)
-    print("exports %s: %d passed, %d failed" % (mode, checks - len(failures), len(failures)))
-    sys.exit(1 if failures else 0)
+    finish("exports " + mode)
 
 
 if __name__ == "__main__":

@@ -1,15 +1,20 @@
-// Only the runtime layer: the DLL's entry point, in place of Microsoft's. It runs the
-// module's initialiser tables before DllMain sees the attach, and the module's exit
-// table after DllMain has done its detach step.
+// Only the runtime layer: the DLL's entry point, in place of Microsoft's. It sets the
+// stack cookie and runs the module's initialiser tables before DllMain sees the attach,
+// and runs the module's exit table after DllMain has done its detach step.
 #include <windows.h>
 
 #include "exit_table.h"
 #include "initializers.h"
+#include "security_cookie.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
-extern "C" BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+// Not protected: it is live while the cookie changes.
+extern "C" __attribute__((no_stack_protector)) BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance,
+                                                                              DWORD reason,
+                                                                              LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
+        qv::msvc::InitSecurityCookie();
         // A failed load is followed by the detach notification, which empties the table.
         if (!qv::msvc::RunCInitializers()) {
             return FALSE;

@@ -5,6 +5,7 @@
 
 #include "../exit_table.h"
 #include "../initializers.h"
+#include "../security_cookie.h"
 
 // The Universal C runtime's start-up calls, which MinGW's headers do not declare.
 extern "C" {
@@ -23,7 +24,9 @@ constexpr int kUnexpandedArguments = 1; // _crt_argv_unexpanded_arguments
 // The program's main, whichever of its forms it has: its name is not decorated.
 extern int ProgramMain(int argc, char** argv) __asm__("main");
 
-extern "C" int mainCRTStartup() {
+// Not protected: it is live while the cookie changes.
+extern "C" __attribute__((no_stack_protector)) int mainCRTStartup() {
+    qv::msvc::InitSecurityCookie();
     _set_app_type(kConsoleApp);
     if (_configure_narrow_argv(kUnexpandedArguments) != 0 ||
         _initialize_narrow_environment() != 0 || !qv::msvc::RunCInitializers()) {
