@@ -3,7 +3,7 @@
 
 .PHONY: all demo test deps native asan windows windows-msvc fuzzers fuzz test-native test-asan \
         test-windows test-windows-dpi144 test-windows-msvc test-valgrind test-fuzz bench \
-        bench-smoke clean
+        bench-smoke dist clean
 
 all: native
 
@@ -72,6 +72,11 @@ test-fuzz: fuzzers
 
 test: test-native test-asan test-windows test-windows-dpi144 test-windows-msvc test-valgrind \
       test-fuzz bench-smoke
+
+# The release archives: out/dist/qvcore-<version>-windows-x64-{mingw,msvc}.zip and
+# SHA256SUMS, from the release presets' builds (build/dist-mingw, build/dist-msvc).
+dist: deps
+	@tools/dist
 
 # Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
 # `make bench-smoke` runs every benchmark program once, briefly, for faults only.

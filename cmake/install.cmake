@@ -61,3 +61,4 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/qvcore.pc.in ${CMAKE_CURRENT_BINARY_D
                @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvcore.pc DESTINATION ${QV_PC_DIR})
 
+include(${PROJECT_SOURCE_DIR}/cmake/archive.cmake)
