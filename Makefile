@@ -79,10 +79,12 @@ dist: deps
 	@tools/dist
 
 # The archives as their users take them (tests/dist): unpacked, hosts built against them
-# and run under Wine, their debug information, checksums and a second, identical make dist.
+# and run under Wine, their debug information, checksums and a second, identical make dist
+# (which builds both flavours again: the longer time limit).
 test-dist: dist
 	@cmake -S tests/dist -B build/dist-test >/dev/null
-	@tools/wine-session build/dist-test ctest --test-dir build/dist-test --output-on-failure -j8
+	@tools/wine-session build/dist-test ctest --test-dir build/dist-test --output-on-failure -j8 \
+	    --timeout 300
 
 # Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
 # `make bench-smoke` runs every benchmark program once, briefly, for faults only.
