@@ -1,5 +1,6 @@
 # What a release build adds to the DLL (included from src/CMakeLists.txt once the
-# library's targets exist; the release presets turn both options on):
+# library's targets exist; dist-mingw turns both options on, dist-msvc, RelWithDebInfo
+# and so with its PDB already, the second):
 #   QV_DEBUG_INFO     debug information in any configuration; the MinGW flavour's DLL is
 #                     then stripped, its debug information moved to qvcore.dll.debug
 #                     beside it and named by the DLL's .gnu_debuglink
