@@ -16,25 +16,26 @@ into the library.")
   set(QV_ARCHIVE_DEBUGGING
       "Keep `qvcore.pdb` beside `qvcore.dll` (or in the debugger's symbol path): the DLL's \
 debug directory names it by file name alone, with the identifier the PDB carries.")
+  set(QV_ARCHIVE_SOURCE_HINT "when Visual Studio asks for a file, point it at your copy")
 elseif(QV_PACKAGE_FLAVOUR STREQUAL "mingw")
   set(QV_ARCHIVE_FLAVOUR "MinGW flavour")
   set(QV_ARCHIVE_HOSTS "MinGW-w64 g++, in GCC's C++ ABI")
   set(QV_ARCHIVE_PKGCONFIG "x86_64-w64-mingw32-g++ app.cpp $(pkg-config --cflags --libs qvcore)")
   set(QV_ARCHIVE_RULES
       "A host uses the C++ names with the g++ release the DLL was built with \
-(${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}); the plain names with any. Let no \
+(g++ ${CMAKE_CXX_COMPILER_VERSION}); the plain names with any. Let no \
 exception out of a callback into the library.")
   set(QV_ARCHIVE_DEBUGGING
       "Keep `qvcore.dll.debug` beside `qvcore.dll`: the DLL itself carries no debug \
 information, and gdb finds this file through the DLL's `.gnu_debuglink` (its name and CRC).")
+  set(QV_ARCHIVE_SOURCE_HINT "in gdb, `set substitute-path ${QV_DEBUG_SOURCE_ROOT} <your copy>`")
 else()
   return()
 endif()
 if(QV_REPRODUCIBLE)
   set(QV_ARCHIVE_SOURCES
-      "The debug information names the sources under `${QV_DEBUG_SOURCE_ROOT}`, the root of \
-this version's source tree: map that folder to your copy of the sources (Visual Studio asks \
-for the first file it needs; in gdb, `set substitute-path ${QV_DEBUG_SOURCE_ROOT} <your copy>`).")
+      "The debug information names the sources under `${QV_DEBUG_SOURCE_ROOT}`, standing for \
+the root of this version's source tree: ${QV_ARCHIVE_SOURCE_HINT}.")
 else()
   set(QV_ARCHIVE_SOURCES "The debug information names the sources where they were built.")
 endif()
