@@ -26,6 +26,12 @@ import uuid
 import zipfile
 import zlib
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The helper is imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from file_checks import check, finish, tool  # noqa: E402
+
 # What differs between the flavours' archives: the import library, the debug file, the
 # configuration the package's targets file is named after.
 FLAVOURS = {
@@ -33,22 +39,9 @@ FLAVOURS = {
     "msvc": ("qvcore.lib", "qvcore.pdb", "relwithdebinfo"),
 }
 
-failures = []
 
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("failed: " + what)
-
-
-def finish(what):
-    if failures:
-        sys.exit("%s: %d check(s) failed" % (what, len(failures)))
-    print("%s: every check passed" % what)
-
-
-def tool(*command, cwd=None):
+def run(*command, cwd=None):
+    """A build step: its output is shown when it fails."""
     done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True)
     if done.returncode != 0:
@@ -145,7 +138,7 @@ def version_strings(data):
 
 
 def exports(llvm_bin, dll):
-    out = tool(os.path.join(llvm_bin, "llvm-readobj"), "--coff-exports", dll)
+    out = tool(llvm_bin, "llvm-readobj", "--coff-exports", dll)
     return [(name, int(rva, 16)) for name, rva in
             re.findall(r"Name: (\S+)\s+RVA: (0x[0-9A-Fa-f]+)", out)]
 
@@ -172,11 +165,11 @@ def debug_info_mingw(tree, llvm_bin, data, functions):
     # table places each exported function's code (the symbolizer reads both from the
     # DWARF alone). A function that GCC folded into an identical one keeps its
     # declaration and its lines, but no code range of its own.
-    dump = tool(os.path.join(llvm_bin, "llvm-dwarfdump"), "--debug-info", debug_file)
+    dump = tool(llvm_bin, "llvm-dwarfdump", "--debug-info", debug_file)
     declared = set(re.findall(r"DW_AT_(?:linkage_name|name)\s+\(\"([^\"]+)\"\)", dump))
     base = pe_image_base(data)
     addresses = sorted(functions)
-    lines = tool(os.path.join(llvm_bin, "llvm-symbolizer"), "--obj=" + debug_file,
+    lines = tool(llvm_bin, "llvm-symbolizer", "--obj=" + debug_file,
                  "--output-style=JSON", "--no-inlines", *["0x%x" % (base + a) for a in addresses])
     for address, found in zip(addresses, json.loads(lines)):
         aliases = functions[address]
@@ -189,12 +182,12 @@ def debug_info_mingw(tree, llvm_bin, data, functions):
 def debug_info_msvc(tree, llvm_bin, data, functions, all_exports):
     dll = os.path.join(tree, "bin", "qvcore.dll")
     pdb = os.path.join(tree, "bin", "qvcore.pdb")
-    out = tool(os.path.join(llvm_bin, "llvm-readobj"), "--coff-debug-directory", dll)
+    out = tool(llvm_bin, "llvm-readobj", "--coff-debug-directory", dll)
     names = re.findall(r"PDBFileName: (.*)$", out, re.M)
     check(names == ["qvcore.pdb"], "the debug directory names qvcore.pdb alone: %s" % names)
     guid = re.search(r"PDBGUID: \(([0-9A-F ]+)\)", out)
     age = re.search(r"PDBAge: (\d+)", out)
-    summary = tool(os.path.join(llvm_bin, "llvm-pdbutil"), "dump", "-summary", pdb)
+    summary = tool(llvm_bin, "llvm-pdbutil", "dump", "-summary", pdb)
     pdb_guid = re.search(r"GUID: \{([0-9A-F-]+)\}", summary)
     pdb_age = re.search(r"Age: (\d+)", summary)
     if guid and pdb_guid and age and pdb_age:
@@ -211,17 +204,17 @@ def debug_info_msvc(tree, llvm_bin, data, functions, all_exports):
     def rva(segment, offset):
         return sections[int(segment) - 1][0] + int(offset)
 
-    publics = tool(os.path.join(llvm_bin, "llvm-pdbutil"), "dump", "-publics", pdb)
+    publics = tool(llvm_bin, "llvm-pdbutil", "dump", "-publics", pdb)
     public = {name: rva(seg, off) for name, seg, off in re.findall(
         r"S_PUB32 \[[^\]]*\] `([^`]*)`\s+flags = [^,]*, addr = (\d+):(\d+)", publics)}
     for name, address in all_exports:
         check(public.get(name) == address, "the PDB's public %s is at the export's address" % name)
-    symbols = tool(os.path.join(llvm_bin, "llvm-pdbutil"), "dump", "-symbols", pdb)
+    symbols = tool(llvm_bin, "llvm-pdbutil", "dump", "-symbols", pdb)
     procs = {rva(seg, off) for seg, off in re.findall(
         r"S_[GL]PROC32 \[[^\]]*\] `[^`]*`\s+parent = \d+, end = \d+, addr = (\d+):(\d+)", symbols)}
     for address, aliases in functions.items():
         check(address in procs, "the PDB describes the code of %s" % sorted(aliases))
-    files = tool(os.path.join(llvm_bin, "llvm-pdbutil"), "dump", "-files", pdb)
+    files = tool(llvm_bin, "llvm-pdbutil", "dump", "-files", pdb)
     check(re.search(r"C:\\qvcore\\src\\lists\\xplist\.cpp", files) is not None,
           "the PDB names the sources under C:\\qvcore")
 
@@ -270,7 +263,7 @@ def reproducible(source, work, dist):
     shutil.copytree(source, copy, symlinks=True,
                     ignore=lambda folder, names: [n for n in names if folder == source and
                                                   n in ("build", "out", ".git")])
-    print(tool(os.path.join(copy, "tools", "dist"), "--out", out, cwd=copy), end="")
+    print(run(os.path.join(copy, "tools", "dist"), "--out", out, cwd=copy), end="")
     with open(os.path.join(dist, "SHA256SUMS")) as a, open(os.path.join(out, "SHA256SUMS")) as b:
         first, second = a.read(), b.read()
     listed = sorted(line.split("  ")[1] for line in first.splitlines())
@@ -291,9 +284,9 @@ def reproducible(source, work, dist):
 
 def build_release_msvc(source, build):
     shutil.rmtree(build, ignore_errors=True)
-    tool("cmake", "--preset", "windows-msvc", "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-         "-DQV_BUILD_TESTS=OFF", cwd=source)
-    tool("cmake", "--build", build, "-j8", "--target", "qvcore", "qvcore_msvc_program_runtime")
+    run("cmake", "--preset", "windows-msvc", "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+        "-DQV_BUILD_TESTS=OFF", cwd=source)
+    run("cmake", "--build", build, "-j8", "--target", "qvcore", "qvcore_msvc_program_runtime")
     made = os.listdir(os.path.join(build, "bin"))
     check("qvcore.dll" in made and "qvcore.pdb" not in made,
           "a Release build makes the DLL and no PDB: %s" % sorted(made))
