@@ -3,7 +3,7 @@
 
 .PHONY: all demo test deps native asan windows windows-msvc fuzzers fuzz test-native test-asan \
         test-windows test-windows-dpi144 test-windows-msvc test-valgrind test-fuzz bench \
-        bench-smoke clean
+        bench-smoke dist test-dist clean
 
 all: native
 
@@ -71,7 +71,20 @@ test-fuzz: fuzzers
 	@fuzz/run build/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
 
 test: test-native test-asan test-windows test-windows-dpi144 test-windows-msvc test-valgrind \
-      test-fuzz bench-smoke
+      test-fuzz bench-smoke test-dist
+
+# The release archives: out/dist/qvcore-<version>-windows-x64-{mingw,msvc}.zip and
+# SHA256SUMS, from the release presets' builds (build/dist-mingw, build/dist-msvc).
+dist: deps
+	@tools/dist
+
+# The archives as their users take them (tests/dist): unpacked, hosts built against them
+# and run under Wine, their debug information, checksums and a second, identical make dist
+# (which builds both flavours again: the longer time limit).
+test-dist: dist
+	@cmake -S tests/dist -B build/dist-test >/dev/null
+	@tools/wine-session build/dist-test ctest --test-dir build/dist-test --output-on-failure -j8 \
+	    --timeout 300
 
 # Benchmarks (bench/): `make bench` prints each figure as a ratio to its baseline;
 # `make bench-smoke` runs every benchmark program once, briefly, for faults only.

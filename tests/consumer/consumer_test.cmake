@@ -1,14 +1,23 @@
 # Drives the package tests, one step per MODE (run with cmake -P):
 #   install    installs the build into a fresh prefix and checks the exact file set;
 #   cmake      configures, builds and runs the consumer project with find_package;
-#   pkgconfig  compiles and runs the consumer with the flags pkg-config gives.
+#   pkgconfig  compiles and runs the consumer with the flags pkg-config gives, in the
+#              toolchain's compiler with the toolchain's own flags.
 # Inputs (-D): MODE BUILD_DIR SOURCE_DIR WORK_DIR CONFIG GENERATOR CXX_COMPILER
 # TOOLCHAIN_FILE BINDIR LIBDIR INCLUDEDIR VERSION LIBRARY_FILES (paths joined by '|'), and
 # PROGRAM_RUNTIME (the runtime a host program of the toolchain links; may be empty).
+# PREFIX, when given, names a package tree to consume (an unpacked release archive) in
+# place of the one the install step makes under WORK_DIR.
 cmake_minimum_required(VERSION 3.20)
 
 string(REPLACE "|" ";" LIBRARY_FILES "${LIBRARY_FILES}")
-set(prefix ${WORK_DIR}/prefix)
+# A file the configuration does not make is given as an empty entry.
+list(REMOVE_ITEM LIBRARY_FILES "")
+if(PREFIX)
+  set(prefix ${PREFIX})
+else()
+  set(prefix ${WORK_DIR}/prefix)
+endif()
 set(project ${SOURCE_DIR}/tests/consumer/project)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
@@ -57,11 +66,18 @@ if(MODE STREQUAL "install")
                         "unexpected:\n  ${unexpected}")
   endif()
 
-  # The pkg-config file is finished at install time with the prefix chosen then.
-  file(STRINGS ${prefix}/${LIBDIR}/pkgconfig/qvcore.pc prefix_line REGEX "^prefix=")
-  if(NOT prefix_line STREQUAL "prefix=${prefix}")
-    message(FATAL_ERROR "qvcore.pc names another prefix: ${prefix_line}")
-  endif()
+  # The tree may be moved (and is, as a release archive): no text in it names the prefix
+  # or the build.
+  file(GLOB_RECURSE texts ${prefix}/*.h ${prefix}/*.cmake ${prefix}/*.pc)
+  foreach(text IN LISTS texts)
+    file(READ ${text} content)
+    foreach(path ${prefix} ${BUILD_DIR} ${SOURCE_DIR})
+      string(FIND "${content}" "${path}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${text} names ${path}")
+      endif()
+    endforeach()
+  endforeach()
 
 elseif(MODE STREQUAL "cmake")
   set(build ${WORK_DIR}/cmake-consumer)
@@ -81,6 +97,13 @@ elseif(MODE STREQUAL "cmake")
   endif()
   run("configuring the consumer" ${CMAKE_COMMAND} ${args})
   run("building the consumer" ${CMAKE_COMMAND} --build ${build})
+  # qvcore_copy_runtime put the DLL and its debug information beside the program.
+  file(GLOB runtime RELATIVE ${prefix}/${BINDIR} ${prefix}/${BINDIR}/qvcore*)
+  foreach(file IN LISTS runtime)
+    if(NOT EXISTS ${build}/${file})
+      message(FATAL_ERROR "qvcore_copy_runtime left ${file} out of ${build}")
+    endif()
+  endforeach()
   run_consumer(${build}/consumer)
 
 elseif(MODE STREQUAL "pkgconfig")
@@ -89,7 +112,7 @@ elseif(MODE STREQUAL "pkgconfig")
     message(STATUS "no pkg-config on this machine")
     cmake_language(EXIT 77)
   endif()
-  # Only the installed package's file, none of the machine's.
+  # Only the package's file, none of the machine's.
   set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
   unset(ENV{PKG_CONFIG_PATH})
   run("pkg-config --modversion" ${pkg_config} --modversion qvcore)
@@ -97,16 +120,42 @@ elseif(MODE STREQUAL "pkgconfig")
   if(NOT version STREQUAL VERSION)
     message(FATAL_ERROR "pkg-config gives version '${version}', the build ${VERSION}")
   endif()
+  # The file finds the tree it lies in.
+  function(check_pc_folder variable folder)
+    run("pkg-config --variable=${variable}" ${pkg_config} --variable=${variable} qvcore)
+    string(STRIP "${run_output}" given)
+    file(REAL_PATH ${given} found)
+    file(REAL_PATH ${prefix}/${folder} wanted)
+    if(NOT found STREQUAL wanted)
+      message(FATAL_ERROR "pkg-config's ${variable} is ${given}, not ${wanted}")
+    endif()
+    set(${variable} ${given} PARENT_SCOPE)
+  endfunction()
+  check_pc_folder(libdir ${LIBDIR})
+  check_pc_folder(includedir ${INCLUDEDIR})
   run("pkg-config --cflags --libs" ${pkg_config} --cflags --libs qvcore)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
-  run("pkg-config --variable=libdir" ${pkg_config} --variable=libdir qvcore)
-  string(STRIP "${run_output}" libdir)
 
-  set(program ${WORK_DIR}/pkgconfig-consumer)
-  file(REMOVE ${program})
-  run("compiling the consumer" ${CXX_COMPILER} -std=c++17 -Wall -Wextra -Wpedantic -Werror
-      "-DQV_PACKAGE_VERSION=\"${version}\"" ${project}/main.cpp ${flags}
-      -Wl,-rpath,${libdir} -o ${program})
+  set(out ${WORK_DIR}/pkgconfig-consumer)
+  set(program ${out}/consumer)
+  file(REMOVE_RECURSE ${out})
+  file(MAKE_DIRECTORY ${out})
+  if(TOOLCHAIN_FILE)
+    # The compiler and the flags the toolchain gives a program, as CMake reports them.
+    run("probing the toolchain" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer/toolchain_probe
+        -B ${out}/probe -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
+        -DQV_PROGRAM_RUNTIME=${PROGRAM_RUNTIME})
+    include(${out}/probe/toolchain.cmake)
+    set(compile ${probe_compiler} ${probe_compile_flags})
+    set(link ${probe_link_flags} -o ${program}.exe)
+    # Windows finds the DLL beside the program.
+    file(COPY ${prefix}/${BINDIR}/qvcore.dll DESTINATION ${out})
+  else()
+    set(compile ${CXX_COMPILER})
+    set(link -Wl,-rpath,${libdir} -o ${program})
+  endif()
+  run("compiling the consumer" ${compile} -std=c++17 -Wall -Wextra -Wpedantic -Werror
+      "-DQV_PACKAGE_VERSION=\"${version}\"" ${project}/main.cpp ${flags} ${link})
   run_consumer(${program})
 
 else()
