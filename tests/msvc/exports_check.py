@@ -38,6 +38,9 @@ RUNTIME_PREFIXES = ["??2@", "??3@", "??_U@", "??_V@", "??_7type_info@@", "??_Ety
 # XPPeriodical's default argument) and the implicitly defined assignment of an exported
 # class; GCC's type information objects.
 MSVC_ONLY = {"??_FXPPeriodical@@QEAAXXZ", "??4XPPeriodicalInitializer@@QEAAAEAV0@AEBV0@@Z"}
+# Inline members of an exported class, which Microsoft's ABI exports and GCC's never does:
+# the nodes' operator new and delete.
+MSVC_ONLY_PREFIXES = ("??2XPNode@@", "??3XPNode@@", "??_UXPNode@@", "??_VXPNode@@")
 MARKS = ["IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLL_CHARACTERISTICS_HIGH_ENTROPY_VA",
          "IMAGE_DLL_CHARACTERISTICS_NX_COMPAT"]
 
@@ -181,7 +184,7 @@ def counterparts(llvm_bin, dll, mingw_dll):
     msvc = [n for n in exports(llvm_bin, dll) if n.startswith("?")]
     msvc_keys = {}
     for name, declaration in demangle_msvc(llvm_bin, msvc).items():
-        if name not in MSVC_ONLY:
+        if name not in MSVC_ONLY and not name.startswith(MSVC_ONLY_PREFIXES):
             msvc_keys[key_msvc(declaration).replace(" *", "*")] = name
     for key, names in sorted(gcc_keys.items()):
         check(key in msvc_keys, "no counterpart of %s (%s)" % (names[0], key))
