@@ -191,7 +191,8 @@ public:
     // exceptions has the process end (abort), as its runtime's `new` ends it there. The
     // host's compiler builds these with the host's settings, except where it calls the
     // DLL's exported copies instead of inlining them (a Visual C++ build that does not
-    // inline, such as Debug's /Ob0): those are built without exceptions.
+    // inline, such as Debug's /Ob0): those are built without exceptions, so a failure
+    // there ends the process.
     //
     // Blocks are aligned for every fundamental type (16 bytes); a class aligned beyond
     // that declares its own allocation. Arrays of nodes take the library's heap as well
