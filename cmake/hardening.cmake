@@ -19,7 +19,7 @@ if(NOT WIN32)
 endif()
 
 if(QV_MSVC_ABI)
-  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+  if(QV_MSVC_STYLE)
     # cl or clang-cl (/GS is cl's default, named here as wanted).
     target_compile_options(qvcore_options INTERFACE /guard:cf /GS)
   else()

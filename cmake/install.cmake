@@ -4,15 +4,9 @@
 # a pkg-config file. The native static library and the simulation's control headers stay
 # in the build tree. Every configuration installs the same set but the debug file.
 
-# The flavour the package is of, by C++ ABI: "mingw" (GCC's), "msvc" (Microsoft's) or
-# "native"; the package tells its consumers, and the release archives are named by it.
-if(QV_MSVC_ABI)
-  set(QV_PACKAGE_FLAVOUR msvc)
-elseif(MINGW)
-  set(QV_PACKAGE_FLAVOUR mingw)
-else()
-  set(QV_PACKAGE_FLAVOUR native)
-endif()
+# The flavour the package is of (QV_PACKAGE_FLAVOUR and the rest) comes from
+# cmake/package_flavour.cmake; the package tells its consumers, and the release archives
+# are named by it.
 
 set(QV_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvcore)
 install(TARGETS qvcore EXPORT qvcoreTargets
@@ -32,8 +26,7 @@ include(CMakePackageConfigHelpers)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qvcoreConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfig.cmake
                               INSTALL_DESTINATION ${QV_CMAKE_PACKAGE_DIR})
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfigVersion.cmake
-                                 VERSION ${QV_VERSION} COMPATIBILITY SameMajorVersion)
+qv_write_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfigVersion.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfigVersion.cmake
         DESTINATION ${QV_CMAKE_PACKAGE_DIR})

@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -140,8 +139,9 @@ void DemoVersion() {
 const char kDialogTitle[] = "qvdemo";
 
 bool Interactive() {
-    const char* v = std::getenv("QVDEMO_INTERACTIVE");
-    return v != nullptr && std::strcmp(v, "1") == 0;
+    // The platform's own reading (the C runtime's getenv is deprecated in Visual C++).
+    char v[2] = {};
+    return GetEnvironmentVariableA("QVDEMO_INTERACTIVE", v, sizeof v) == 1 && v[0] == '1';
 }
 
 const char* CaptureFile() {

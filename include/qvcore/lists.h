@@ -10,7 +10,9 @@
 
 #include "export.h"
 
+#include <new>
 #include <stddef.h>
+#include <stdlib.h>
 
 // ---- DList -----------------------------------------------------------------------
 
@@ -135,6 +137,13 @@ typedef qv_long (*XPListFindFunc)(const XPNode* node, const void* data);
 // first. Only the sign counts.
 typedef qv_long (*XPListCompareFunc)(const XPNode* a, const XPNode* b);
 
+// The library's allocator, on which nodes live (memory.h declares it with the rest of
+// the memory functions; it includes this header).
+extern "C" {
+QV_API void* AllocMemory(size_t size, unsigned int flags);
+QV_API void FreeMemory(void* block);
+}
+
 // A node of an XPList. It is free (in no list: both links and the list null) or linked
 // into exactly one list. A node that may still be in a list when the list is emptied
 // or destroyed must be a single object made with `new`, since the list deletes it
@@ -169,6 +178,64 @@ public:
     void Remove();
     // The node's index in its own list; -1 for a free node.
     qv_long GetIndex() const;
+
+    // Nodes live on the library's heap, whatever C runtime the host has (a debug or a
+    // static one, another DLL's): `new` of a node, and of every class derived from
+    // XPNode that declares no allocation of its own, takes the block from AllocMemory,
+    // and every `delete` of one, the list's included, gives it back by FreeMemory. A
+    // derived class that declares its own operator new and delete keeps them for both
+    // sides: the deleting destructor a list calls is that class's own.
+    //
+    // A failed allocation does what the host's own `new` does: std::bad_alloc where the
+    // host has exceptions, null from `new (std::nothrow)`; a host built without
+    // exceptions has the process end (abort), as its runtime's `new` ends it there. The
+    // host's compiler builds these with the host's settings, except where it calls the
+    // DLL's exported copies instead of inlining them (a Visual C++ build that does not
+    // inline, such as Debug's /Ob0): those are built without exceptions, so a failure
+    // there ends the process.
+    //
+    // Blocks are aligned for every fundamental type (16 bytes); a class aligned beyond
+    // that declares its own allocation. Arrays of nodes take the library's heap as well
+    // (no list deletes an array). Placement new builds one node in the storage given; an
+    // array is placed with the global form, `::new (storage) XPNode[n]`, which asks for
+    // no more than the elements (a class's own placement form for arrays would add the
+    // array's cookie to the size, so there is none).
+    static void* operator new(size_t size) {
+        void* block = AllocMemory(size, 0);
+        if (block == nullptr) {
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+            throw std::bad_alloc();
+#else
+            abort();
+#endif
+        }
+        return block;
+    }
+    static void* operator new[](size_t size) {
+        return operator new(size);
+    }
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept {
+        return AllocMemory(size, 0);
+    }
+    static void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+        return AllocMemory(size, 0);
+    }
+    static void* operator new(size_t, void* place) noexcept {
+        return place;
+    }
+    static void operator delete(void* block) noexcept {
+        FreeMemory(block);
+    }
+    static void operator delete[](void* block) noexcept {
+        FreeMemory(block);
+    }
+    static void operator delete(void* block, const std::nothrow_t&) noexcept {
+        FreeMemory(block);
+    }
+    static void operator delete[](void* block, const std::nothrow_t&) noexcept {
+        FreeMemory(block);
+    }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     XPNode* mNext;

@@ -9,8 +9,14 @@
 
 namespace {
 
-// Out of line so that the plain path below needs no frame of its own.
-[[gnu::noinline]] void* AllocZeroFilled(size_t size) {
+// Out of line so that the plain path below needs no frame of its own (cl knows no gnu::
+// attribute).
+#if defined(_MSC_VER) && !defined(__clang__)
+#define QV_NOINLINE __declspec(noinline)
+#else
+#define QV_NOINLINE [[gnu::noinline]]
+#endif
+QV_NOINLINE void* AllocZeroFilled(size_t size) {
     void* block = qv::sys::crt_malloc(size);
     if (block != nullptr) {
         std::memset(block, 0, size);

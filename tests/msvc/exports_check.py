@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the Visual C++ flavour's qvcore.dll and qvcore.pdb with LLVM's tools.
 
-  exports_check.py image LLVM_BIN DLL PDB SOURCE_DIR
+  exports_check.py image LLVM_BIN DLL PDB SOURCE_DIR [layer|microsoft]
       the export table (each decorated name, demangled, is the declaration in
-      exports.txt beside this file; the plain names; nothing else), the imports, the
+      exports.txt beside this file; the plain names; nothing else), the imports (of the
+      runtime layer, or of Microsoft's runtime when the DLL is built with it), the
       security marks, the debug directory, the version resource, and the PDB (the
       library's own sources and the exported functions).
   exports_check.py counterparts LLVM_BIN DLL MINGW_DLL
@@ -38,6 +39,9 @@ RUNTIME_PREFIXES = ["??2@", "??3@", "??_U@", "??_V@", "??_7type_info@@", "??_Ety
 # XPPeriodical's default argument) and the implicitly defined assignment of an exported
 # class; GCC's type information objects.
 MSVC_ONLY = {"??_FXPPeriodical@@QEAAXXZ", "??4XPPeriodicalInitializer@@QEAAAEAV0@AEBV0@@Z"}
+# Inline members of an exported class, which Microsoft's ABI exports and GCC's never does:
+# the nodes' operator new and delete.
+MSVC_ONLY_PREFIXES = ("??2XPNode@@", "??3XPNode@@", "??_UXPNode@@", "??_VXPNode@@")
 MARKS = ["IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLL_CHARACTERISTICS_HIGH_ENTROPY_VA",
          "IMAGE_DLL_CHARACTERISTICS_NX_COMPAT"]
 
@@ -74,7 +78,20 @@ def load_table():
     return table
 
 
-def image(llvm_bin, dll, pdb, source_dir):
+def runtime_imports(imported, runtime):
+    """Whether the DLLs imported besides KERNEL32, USER32 and GDI32 are the C runtime's:
+    the runtime layer's ucrtbase.dll, or Microsoft's VCRUNTIME140 and the Universal C
+    runtime's API sets (their Debug forms VCRUNTIME140D and ucrtbased.dll)."""
+    system = {"GDI32.DLL", "KERNEL32.DLL", "USER32.DLL"}
+    others = [n for n in imported if n not in system]
+    if runtime == "layer":
+        return others == ["UCRTBASE.DLL"]
+    return any(n.startswith("VCRUNTIME140") for n in others) and all(
+        re.match(r"(VCRUNTIME140D?|API-MS-WIN-CRT-[A-Z0-9-]+|UCRTBASED)\.DLL$", n)
+        for n in others)
+
+
+def image(llvm_bin, dll, pdb, source_dir, runtime="layer"):
     names = exports(llvm_bin, dll)
     decorated = [n for n in names if n.startswith("?")]
     plain = [n for n in names if not n.startswith("?")]
@@ -97,8 +114,10 @@ def image(llvm_bin, dll, pdb, source_dir):
 
     out = tool(llvm_bin, "llvm-readobj", "--coff-imports", dll)
     imported = sorted(n.upper() for n in re.findall(r"^\s*Name: (\S+\.dll)$", out, re.M | re.I))
-    check(imported == ["GDI32.DLL", "KERNEL32.DLL", "UCRTBASE.DLL", "USER32.DLL"],
-          "imports only KERNEL32, USER32, GDI32 and ucrtbase: %s" % imported)
+    check({"GDI32.DLL", "KERNEL32.DLL", "USER32.DLL"} <= set(imported) and
+          runtime_imports(imported, runtime),
+          "imports only KERNEL32, USER32, GDI32 and the C runtime (%s): %s" %
+          (runtime, imported))
 
     check(marks(llvm_bin, dll) == set(MARKS), "marked for ASLR (high entropy) and DEP")
     out = tool(llvm_bin, "llvm-readobj", "--sections", dll)
@@ -118,9 +137,12 @@ def image(llvm_bin, dll, pdb, source_dir):
     for root, _, found in os.walk(os.path.join(source_dir, "src")):
         rel = os.path.relpath(root, source_dir)
         # Not part of this DLL: the native build's hooks, the MinGW flavour's runtime
-        # pieces, and the runtime layer's form for programs.
+        # pieces, and the runtime layer's form for programs (the whole layer when
+        # Microsoft's runtime is linked instead).
+        layer = os.path.join("src", "platform", "win32", "msvc")
         if rel.startswith(os.path.join("src", "platform", "win32", "mingw")) or \
-                rel.startswith(os.path.join("src", "platform", "win32", "msvc", "program")):
+                rel.startswith(os.path.join(layer, "program")) or \
+                (runtime != "layer" and rel.startswith(layer)):
             continue
         # Not in this DLL: the native entry (so_entry.cpp). The load configuration is
         # data alone: no line records name its file.
@@ -181,7 +203,7 @@ def counterparts(llvm_bin, dll, mingw_dll):
     msvc = [n for n in exports(llvm_bin, dll) if n.startswith("?")]
     msvc_keys = {}
     for name, declaration in demangle_msvc(llvm_bin, msvc).items():
-        if name not in MSVC_ONLY:
+        if name not in MSVC_ONLY and not name.startswith(MSVC_ONLY_PREFIXES):
             msvc_keys[key_msvc(declaration).replace(" *", "*")] = name
     for key, names in sorted(gcc_keys.items()):
         check(key in msvc_keys, "no counterpart of %s (%s)" % (names[0], key))
@@ -196,7 +218,7 @@ def counterparts(llvm_bin, dll, mingw_dll):
 def main():
     mode = sys.argv[1]
     if mode == "image":
-        image(*sys.argv[2:6])
+        image(*sys.argv[2:8])
     elif mode == "counterparts":
         counterparts(*sys.argv[2:5])
     else:

@@ -249,7 +249,10 @@ void TestStringsAndVersion() {
 
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
+#pragma warning(push)
+#pragma warning(disable : 4996) // deprecated in Windows' headers; what the library asks
     GetVersionExA(&info);
+#pragma warning(pop)
     QV_CHECK(OSEqualNT2() == (info.dwPlatformId == VER_PLATFORM_WIN32_NT ? 1 : 0));
     QV_CHECK(OSEqualWin162() + OSEqualChicago2() + OSEqualNT2() == 1);
 }

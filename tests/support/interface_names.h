@@ -73,7 +73,8 @@ inline constexpr InterfaceName kListsNames[] = {
     {"_ZN5DList12IterateDListEPFmPS_P5DNodemPvES3_",
      "qv_ulong DList::IterateDList(DListIterateFunc, void*)", kFunction},
     {"_ZN5DListaSERKS_", "DList& DList::operator=(const DList&)", kFunction},
-    // XPNode
+    // XPNode (its operator new and delete are inline members, which GCC's ABI never
+    // exports: a host builds its own copies)
     {"_ZN6XPNodeC1Ev", "XPNode::XPNode()", kFunction},
     {"_ZN6XPNodeC2Ev", "XPNode::XPNode()", kFunction},
     {"_ZN6XPNodeC1ERKS_", "XPNode::XPNode(const XPNode&)", kFunction},

@@ -87,7 +87,15 @@ QV_SAME_ERROR(kStgEDiskIsWriteProtected, static_cast<uint32_t>(STG_E_DISKISWRITE
 namespace qv::sys {
 
 bool GetVersionExA(OsVersionInfo* info) {
+    // Deprecated in Windows' headers, and the very question the version queries ask.
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4996)
+#endif
     return ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(info)) != 0;
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
 }
 
 void GetSystemInfo(SystemInfo* info) {

@@ -1,7 +1,10 @@
 // Only the runtime layer: what code compiled for Microsoft's C++ ABI refers to besides
 // the heap, the exit table and type_info: the marker of floating-point use, the handler
-// of a call to a pure virtual function, and the stack probe.
+// of a call to a pure virtual function, the stack probe, and the tag of the nothrow
+// forms of new.
 #include <stdlib.h>
+
+#include <new>
 
 // Referred to by every object that uses floating point; its value means nothing.
 extern "C" {
@@ -13,6 +16,12 @@ int _fltused = 0x9875;
 extern "C" int __cdecl _purecall() {
     abort();
 }
+
+// Named by `new (std::nothrow)`; code that calls a class's nothrow form instead of
+// inlining it (a Debug build) passes its address.
+namespace std {
+const nothrow_t nothrow{};
+} // namespace std
 
 // The stack probe for frames larger than a page: touches each page from the caller's
 // stack pointer down by RAX bytes, so the guard page grows the stack in order. Every

@@ -1,6 +1,6 @@
 // Only the runtime layer: operator new and delete, every form, on the Universal C
-// runtime's heap, which a Visual C++ host allocates from too: a library object that the
-// host made with new is deleted inside the library, and a host object the other way.
+// runtime's heap, as Microsoft's runtime has them. Nodes, which the library deletes for
+// the host, take their blocks through XPNode's own operators (AllocMemory) instead.
 //
 // There are no exceptions to report a failed allocation by: the forms that would throw
 // end the process as an unhandled one would; the nothrow forms return null. The library

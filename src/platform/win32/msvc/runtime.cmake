@@ -18,7 +18,7 @@ add_library(qvcore_msvc_runtime OBJECT
   ${QV_MSVC_RUNTIME_DIR}/load_config.cpp ${QV_MSVC_RUNTIME_DIR}/security_cookie.cpp
   ${QV_MSVC_RUNTIME_DIR}/type_info.cpp)
 target_link_libraries(qvcore_msvc_runtime PRIVATE qvcore_layer_options)
-set_source_files_properties(${QV_MSVC_RUNTIME_DIR}/type_info.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+set_source_files_properties(${QV_MSVC_RUNTIME_DIR}/type_info.cpp PROPERTIES COMPILE_OPTIONS "${QV_NO_RTTI}")
 
 add_library(qvcore_msvc_dll_runtime STATIC $<TARGET_OBJECTS:qvcore_msvc_runtime>
                                            ${QV_MSVC_RUNTIME_DIR}/dll_entry.cpp)

@@ -1,0 +1,11 @@
+// A host of the Visual C++ flavour whose global new and delete use a heap of its own, as
+// a Debug (/MDd) or statically linked (/MT) host has: see support/private_heap_host.h.
+// Exit code 0 passes.
+#include "../support/private_heap_host.h"
+#include "../support/unhandled_exception.h"
+
+int main() {
+    qvtest::EndOnUnhandledException();
+    qvtest::host_heap::RunPrivateHeapHost();
+    return qvtest::Finish("private heap host");
+}
