@@ -44,8 +44,10 @@ TEST(Exports, NoRuntimeOrInternalNames) {
 }
 
 TEST(Exports, TheDllImportsOnlySystemLibraries) {
-    const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "MSVCRT.DLL",
-                                          "ADVAPI32.DLL"};
+    // The C runtime is msvcrt.dll here; a MinGW-w64 toolchain on the Universal C runtime
+    // (MSYS2's UCRT64) links ucrtbase.dll or its api-ms-win-crt-* forwarders.
+    const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL",   "GDI32.DLL",
+                                          "MSVCRT.DLL",   "UCRTBASE.DLL", "ADVAPI32.DLL"};
     auto imports = qvtest::ImportedDlls(qvtest::QvcoreDll());
     EXPECT_FALSE(imports.empty());
     for (const std::string& dll : imports) {
