@@ -11,12 +11,16 @@
 #   seam      src/platform/sys/          the seam
 #   win32     src/platform/win32/        <windows.h>, the seam, the public headers
 #   msvc      src/platform/win32/msvc/   the Visual C++ flavour's runtime layer: its own
-#                                        files and <windows.h>, nothing of the library
+#                                        files, <windows.h> and the start-up pieces,
+#                                        nothing of the library
+#   startup   src/platform/win32/startup/ the start-up pieces both flavours' runtime
+#                                        forms share (msvc/ and the MinGW DLL's mingw/):
+#                                        <windows.h> only
 #   sim       sim/                       its own files, the seam, the public headers;
 #                                        but qvsim/dialog_template.h, which the Windows
 #                                        tests include too, the standard headers only
-# Every layer may include the C and C++ standard headers, and all but msvc and the pure
-# sim header the base. A quoted include must name a file that exists (beside the
+# Every layer may include the C and C++ standard headers, and all but msvc, startup and
+# the pure sim header the base. A quoted include must name a file that exists (beside the
 # including file, or under the seam or public roots). A file of no layer fails, and so
 # does an entry point (a DllMain definition, an ELF constructor or destructor) outside
 # src/lifetime/entry/.
@@ -52,6 +56,8 @@ function(layer_of path out)
     set(layer seam)
   elseif(rel MATCHES "^src/platform/win32/msvc/")
     set(layer win32-msvc)
+  elseif(rel MATCHES "^src/platform/win32/startup/")
+    set(layer win32-startup)
   elseif(rel MATCHES "^src/platform/win32/")
     set(layer win32)
   elseif(rel MATCHES "^src/lifetime/entry/")
@@ -73,8 +79,9 @@ endfunction()
 # standard headers; "public" stands for any family's public headers.
 set(allowed_base "")
 set(allowed_seam seam base)
-set(allowed_win32 win32 seam base public platform)
-set(allowed_win32-msvc win32-msvc platform)
+set(allowed_win32 win32 win32-startup seam base public platform)
+set(allowed_win32-msvc win32-msvc win32-startup platform)
+set(allowed_win32-startup win32-startup platform)
 set(allowed_entry family:lifetime seam base public platform win32)
 set(allowed_sim sim seam base public)
 set(allowed_sim-pure "")

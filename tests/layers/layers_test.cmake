@@ -10,7 +10,7 @@ function(case name file line verdict)
   set(root ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${root})
   foreach(existing src/core/version.cpp src/platform/sys/sys.h src/platform/win32/gdi.cpp
-                   src/platform/win32/msvc/heap.cpp
+                   src/platform/win32/msvc/heap.cpp src/platform/win32/startup/secret.h
                    sim/src/world.h sim/include/qvsim/sim.h include/qvcore/export.h
                    include/qvcore/lists.h include/qvcore/memory.h src/lists/dlist_words.h
                    src/time/clock_rules.h src/lifetime/lifetime.h)
@@ -53,6 +53,12 @@ case(msvc_seam src/platform/win32/msvc/heap.cpp "#include \"sys/sys.h\"" fail)
 case(msvc_public src/platform/win32/msvc/heap.cpp "#include <qvcore/export.h>" fail)
 case(msvc_backend src/platform/win32/msvc/heap.cpp "#include \"../gdi.cpp\"" fail)
 case(backend_msvc src/platform/win32/user.cpp "#include \"msvc/heap.cpp\"" fail)
+case(msvc_startup src/platform/win32/msvc/heap.cpp "#include \"../startup/secret.h\"" pass)
+case(mingw_startup src/platform/win32/mingw/guard.cpp "#include \"../startup/secret.h\"" pass)
+case(startup_windows src/platform/win32/startup/secret.h "#include <windows.h>" pass)
+case(startup_seam src/platform/win32/startup/secret.h "#include \"sys/sys.h\"" fail)
+case(startup_msvc src/platform/win32/startup/secret.h "#include \"../msvc/heap.cpp\"" fail)
+case(startup_public src/platform/win32/startup/secret.h "#include <qvcore/export.h>" fail)
 case(public_seam include/qvcore/lists.h "#include \"../../src/platform/sys/sys.h\"" fail)
 
 # The order of the families (core strings lists memory time ... lifetime): a family reaches

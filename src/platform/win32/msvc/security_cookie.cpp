@@ -3,6 +3,8 @@
 // names the cookie, so a loader that sets cookies finds it too.
 #include "security_cookie.h"
 
+#include "../startup/process_secret.h"
+
 #include <windows.h>
 
 #include <stdint.h>
@@ -13,15 +15,6 @@ namespace {
 constexpr uintptr_t kDefaultCookie = 0x00002B992DDFA232;
 constexpr unsigned kFastFailStackCookieCheckFailure = 2; // FAST_FAIL_STACK_COOKIE_CHECK_FAILURE
 
-// One 64-bit mix step (the finaliser of SplitMix64): every input bit reaches every output
-// bit, so inputs that differ in a few low bits give unrelated cookies.
-uint64_t Mix(uint64_t state, uint64_t input) {
-    uint64_t z = state + input + 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
 } // namespace
 
 extern "C" {
@@ -30,28 +23,13 @@ uintptr_t __security_cookie = kDefaultCookie;
 
 namespace qv::msvc {
 
-// What differs between processes without a new import: the counter, the time, the
-// process id, the processor's time stamp, and where the stack and the module lie (both
-// moved by address randomisation). The top 16 bits stay clear, as Microsoft's runtime and
-// loaders keep them, and the default and 0 are never chosen.
+// From the process's own secret (startup/process_secret.h). The top 16 bits stay clear, as
+// Microsoft's runtime and loaders keep them, and the default and 0 are never chosen.
 __attribute__((no_stack_protector)) void InitSecurityCookie() {
     if (__security_cookie != kDefaultCookie && __security_cookie != 0) {
         return;
     }
-    LARGE_INTEGER counter{};
-    QueryPerformanceCounter(&counter);
-    SYSTEMTIME now{};
-    GetSystemTime(&now);
-    uint64_t clock[2];
-    static_assert(sizeof clock == sizeof now, "SYSTEMTIME is eight WORDs");
-    __builtin_memcpy(clock, &now, sizeof clock);
-    uint64_t value = Mix(0, static_cast<uint64_t>(counter.QuadPart));
-    value = Mix(value, clock[0]);
-    value = Mix(value, clock[1]);
-    value = Mix(value, GetCurrentProcessId());
-    value = Mix(value, __builtin_ia32_rdtsc());
-    value = Mix(value, reinterpret_cast<uintptr_t>(&counter));
-    value = Mix(value, reinterpret_cast<uintptr_t>(&__security_cookie));
+    uint64_t value = startup::ProcessSecret(&__security_cookie);
     value &= 0x0000FFFFFFFFFFFFu;
     if (value == kDefaultCookie || value == 0) {
         value ^= 0x0000A5A5A5A5A5A5u;
