@@ -1,8 +1,8 @@
-// XPList's default order of names: byte by byte with A to Z folded to a to z, as
-// unsigned values, a name before the longer names it begins. Only characters of one byte
-// are folded: in a double-byte code page the second byte of a character may be a letter
-// (ア is 83 41, ヂ 83 61), and is compared as it stands. The benchmarks give Boost's sort
-// this same function.
+// XPList's default order of names: byte by byte with A to Z folded to a to z, as unsigned
+// values, a name before the longer names it begins. Only characters of one byte are
+// folded: in a double-byte code page the second byte of a character may be a letter (in
+// 932 the characters 83 41 and 83 61 differ only there), and is compared as it stands.
+// The benchmarks give Boost's sort this same function.
 #pragma once
 
 #include "../core/code_page.h"
