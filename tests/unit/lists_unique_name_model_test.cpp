@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <set>
@@ -156,10 +157,12 @@ std::vector<std::string> RandomNames(std::mt19937& random, const std::string& ba
     return names;
 }
 
-TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
-    std::mt19937 random(16);
-    for (int i = 0; i < 1500; ++i) {
-        const std::string base = RandomBase(random);
+// Random lists and templates (with these characters among the others): the exported
+// member, and the search itself with each window, give the plain method's name.
+void CheckRandomTemplates(std::mt19937& random, int count, const std::vector<std::string>& samples,
+                          std::initializer_list<size_t> windows, const std::string& where) {
+    for (int i = 0; i < count; ++i) {
+        const std::string base = RandomBase(random, samples);
         Named named(RandomNames(random, base));
         auto inList = [&](const std::string& name) {
             return named.list.FindByName(name.c_str()) != nullptr;
@@ -167,13 +170,18 @@ TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
         for (int sizes = 0; sizes < 3; ++sizes) {
             const size_t size = RandomSize(random);
             const std::string expected = Plain(base, size, inList);
-            ASSERT_EQ(named.Unique(base, size), expected) << "'" << base << "' " << size;
-            for (size_t window : {1, 2, 7, 64}) {
+            ASSERT_EQ(named.Unique(base, size), expected) << where << "'" << base << "' " << size;
+            for (size_t window : windows) {
                 ASSERT_EQ(Searched(base, size, named.names, window), expected)
-                    << "'" << base << "' " << size << ", window " << window;
+                    << where << "'" << base << "' " << size << ", window " << window;
             }
         }
     }
+}
+
+TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
+    std::mt19937 random(16);
+    CheckRandomTemplates(random, 1500, {}, {1, 2, 7, 64}, "");
 }
 
 // Names of double-byte characters and of UTF-8 sequences of 2 to 4 bytes, some broken:
@@ -188,20 +196,7 @@ TEST(XPListUniqueNameModel, RandomTemplatesInEveryCodePage) {
         samples.push_back("\xE8\xA1");         // a cut UTF-8 sequence
         samples.push_back("\x95");             // a lone first byte, before anything
         samples.push_back("\xC3\xA9\x81\x41"); // é in UTF-8; in 936 a character, then one
-        for (int i = 0; i < 300; ++i) {
-            const std::string base = RandomBase(random, samples);
-            Named named(RandomNames(random, base));
-            auto inList = [&](const std::string& name) {
-                return named.list.FindByName(name.c_str()) != nullptr;
-            };
-            for (int sizes = 0; sizes < 3; ++sizes) {
-                const size_t size = RandomSize(random);
-                const std::string expected = Plain(base, size, inList);
-                ASSERT_EQ(named.Unique(base, size), expected) << id << " '" << base << "' " << size;
-                ASSERT_EQ(Searched(base, size, named.names, 3), expected)
-                    << id << " '" << base << "' " << size;
-            }
-        }
+        CheckRandomTemplates(random, 300, samples, {3}, std::to_string(id) + " ");
     }
     gModel = qvmodel::KnownCodePage(1252);
 }

@@ -173,17 +173,30 @@ inline void PathFindFileNameAgreesWithTheModel() {
 
 // Files and folders named in this code page are made and found under the same bytes,
 // as the characters asked; the DLL's file search passes such names through.
+// In tmp, a folder named by the pair of characters and in it the file
+// <backslash-trail character><tail>: its name into file, its path in tmp into sub.
+struct FolderAndFile {
+    char file[32];
+    char sub[64];
+};
+inline FolderAndFile MakeFolderAndFile(TempFolder& tmp, const char* tail) {
+    const qvmodel::CodePageSamples& s = Samples();
+    FolderAndFile made;
+    CP_CHECK(tmp.Made());
+    Join(made.file, sizeof made.file, s.backslashTrail.bytes, tail);
+    Join(made.sub, sizeof made.sub, s.pair.bytes, "\\", made.file);
+    CP_CHECK(Noted(tmp.MakeFolder(s.pair.bytes), "folder", s.pair.bytes));
+    CP_CHECK(Noted(tmp.MakeFile(made.sub), "file", made.sub));
+    return made;
+}
+
 inline void RealNamesAreMadeAndFound() {
     const qvmodel::CodePageSamples& s = Samples();
     TempFolder tmp;
-    CP_CHECK(tmp.Made());
-    char file[32];
-    Join(file, sizeof file, s.backslashTrail.bytes, ".txt");
+    const FolderAndFile made = MakeFolderAndFile(tmp, ".txt");
+    const char* file = made.file;
+    const char* sub = made.sub;
     CP_CHECK(Noted(tmp.MakeFile(file), "file", file));
-    CP_CHECK(Noted(tmp.MakeFolder(s.pair.bytes), "folder", s.pair.bytes));
-    char sub[64];
-    Join(sub, sizeof sub, s.pair.bytes, "\\", file);
-    CP_CHECK(Noted(tmp.MakeFile(sub), "file", sub));
 
     const char* const names[] = {file, s.pair.bytes, sub};
     for (const char* name : names) {
@@ -269,18 +282,14 @@ inline void DialogShowsItsTextsAsGiven() {
 inline void NamesInFoldersOfSuchNamesAreCorrected() {
     const qvmodel::CodePageSamples& s = Samples();
     TempFolder tmp;
-    CP_CHECK(tmp.Made());
-    char file[32];
-    Join(file, sizeof file, s.backslashTrail.bytes, "x.txt");
-    char sub[64];
-    Join(sub, sizeof sub, s.pair.bytes, "\\", file);
-    CP_CHECK(Noted(tmp.MakeFolder(s.pair.bytes), "folder", s.pair.bytes));
-    CP_CHECK(Noted(tmp.MakeFile(sub), "file", sub));
+    const FolderAndFile made = MakeFolderAndFile(tmp, "x.txt");
+    const char* sub = made.sub;
+    char folder[64];
     char asked[64];
     char pattern[64];
-    Join(asked, sizeof asked, s.pair.bytes, "\\", s.backslashTrail.bytes);
-    Join(pattern, sizeof pattern, asked, "*");
-    Join(asked, sizeof asked, asked, "X.TXT");
+    Join(folder, sizeof folder, s.pair.bytes, "\\", s.backslashTrail.bytes);
+    Join(pattern, sizeof pattern, folder, "*");
+    Join(asked, sizeof asked, folder, "X.TXT");
     struct Case {
         const char* name;
         const char* expected;
