@@ -375,10 +375,14 @@ void BoostXList_Iterate(benchmark::State& state) {
 
 // ---- sorting -------------------------------------------------------------------------
 
+// The code page the benchmarks' processes have: single-byte (the simulation's 1252,
+// Wine's en-US), which XPList::Sort learns once per sort.
+const qv::core::CodePage kCodePage{};
+
 // The library's default order (the same function as the library's), called through a
 // pointer by Boost's sort as XPList::Sort calls its comparator.
 qv_long FoldCompare(const XPNode* a, const XPNode* b) {
-    return qv::lists::CompareFolded(static_cast<const XPNamedNode*>(a)->GetName(),
+    return qv::lists::CompareFolded(kCodePage, static_cast<const XPNamedNode*>(a)->GetName(),
                                     static_cast<const XPNamedNode*>(b)->GetName());
 }
 

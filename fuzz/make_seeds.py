@@ -41,6 +41,27 @@ strings("longer-find", 12, 11, b"Hello World", b"worlds")
 strings("scattered", 16, 4, b"aXbxc", b"x")
 strings("high-bytes", 16, 1, b"\xc4\xe4Zz", b"\xe4z")
 
+# ---- code_page_text: code page, size, A NUL B NUL ------------------------------------
+CODE_PAGES = {932: 0, 936: 1, 949: 2, 950: 3, 65001: 4, 1252: 5}
+
+
+def text(name, code_page, size, a, b):
+    write("code_page_text", name,
+          struct.pack("<BH", CODE_PAGES[code_page], size) + a + b"\0" + b + b"\0")
+
+
+text("932-backslash-trail", 932, 4, b"D:\\dir\\\x95\x5c.TXT", b"\\")
+text("932-letter-trails", 932, 5, b"\x83\x41\x83\x43\x83\x45 data", b"a")
+text("932-cut-pair", 932, 4, b"\x95\x5c\x8e\xa6", b"\x8e")
+text("932-drive-relative", 932, 12, b"\x95\x5c\\x", b"HOST")
+text("932-lead-at-end", 932, 3, b"a\x95", b"\x95")
+text("936-pipe-at", 936, 3, b"\x81\x7c\x81\x40", b"|")
+text("949-letters", 949, 4, b"\x81\x41\x81\x61", b"\x81\x61")
+text("950-backslash", 950, 5, b"\xb3\x5c\xa5\x5c", b"\\")
+text("utf8-3-and-4", 65001, 6, b"\xe8\xa1\xa8\xf0\x9f\x98\x80", b"\xa8")
+text("utf8-broken", 65001, 4, b"\xe8\xa1\xc0\xaf\xed\xa0\x80", b"\xa1")
+text("1252-high", 1252, 3, b"\xc4\xe4Zz", b"\xe4z")
+
 # ---- dib_rules: 40 header bytes, block size, capture numbers -------------------------
 def capture(rect=(100, 50, 400, 250), display=(1920, 1080), planes=1, bits=32,
             bit_count=24, size=(300, 200)):
@@ -145,6 +166,11 @@ unique("template-stop", 2000, [b"a" * 996 + b"1"], b"a" * 996 + b"12" + b"b" * 2
 unique("long-run", 2000, [], b"n" + b"0" * 1100 + b"1")
 unique("beyond-32-bits", 64, [b"v4294967295"], b"v4294967295")
 unique("padded-series", 64, [b"Take 07"], b"Take 07", series=(200, 8, b"Take ##"))
+# In a code page of their own (flags bits 5 to 7: 932, 936, 949, 950, 65001 from 1 on).
+unique("932-cut-pair", 5, [], b"\x95\x5c\x8e\xa6", flags=1 << 5)
+unique("932-run-first", 5, [], b"1\x95\x5c\x8e\xa6", flags=1 << 5)
+unique("936-taken", 5, [b"\x81\x5c1"], b"\x81\x5c\x81\x40", flags=2 << 5)
+unique("utf8-shortens", 6, [], b"\xe8\xa1\xa8\xf0\x9f\x98\x80", flags=5 << 5)
 
 # ---- dialog_text: style, command, flags, text -----------------------------------------
 def dialog(name, text, style=0, command=13, flags=1):

@@ -6,16 +6,22 @@
 // the buffer holds the base name itself, and the search walks the names no more often
 // than its windows of counter values require.
 //
+// Names are read in the code page that the input picks, characters of a double-byte code
+// page and of UTF-8 among them.
+//
 // Input: flags (bit 0: the exported call writes into the buffer that holds the base
 // name; bit 1: the size is 64 bits, else 16; bits 2 to 4: the search's window, the
-// library's own for 0), the size, the number of names, each name ended by a NUL byte,
+// library's own for 0; bits 5 to 7: the code page, 1252 for 0 and 6 and 7, then 932, 936,
+// 949, 950, 65001), the size, the number of names, each name ended by a NUL byte,
 // then a series: its count (8 bits), its first number (16 bits) and, when the count is
 // not 0, its pattern ended by a NUL byte (the pattern's first run of '#' becomes each
 // number of the series in turn, zero-padded to the run's length), then the base name,
 // ended by a NUL byte or the input.
 #include <qvcore/lists.h>
 
+#include "core/ansi_code_page.h"
 #include "lists/unique_name.h"
+#include <qvsim/sim.h>
 
 #include "../tests/unit/lists_unique_name_model.h"
 #include "fuzz_input.h"
@@ -32,9 +38,10 @@ using namespace qvfuzz;
 constexpr uint8_t kUnwritten = 0xEE;
 constexpr size_t kCandidateSize = 1024; // a candidate holds at most 1023 characters
 
-std::string Model(const std::string& base, uint64_t size, const std::set<std::string>& names) {
+std::string Model(const qvmodel::CodePage& cp, const std::string& base, uint64_t size,
+                  const std::set<std::string>& names) {
     return qvmodel::PlainUniqueName(
-        base, size, [&](const std::string& name) { return names.count(name) != 0; });
+        cp, base, size, [&](const std::string& name) { return names.count(name) != 0; });
 }
 
 // A named node whose name lives in a block of its exact size.
@@ -88,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string base = input.Until(0);
     const std::set<std::string> taken(names.begin(), names.end());
 
-    const std::string expected = Model(base, bufferSize, taken);
+    static const unsigned kCodePages[] = {1252, 932, 936, 949, 950, 65001, 1252, 1252};
+    const unsigned id = kCodePages[flags >> 5];
+    qv::sim::SetCodePage(id);
+    const std::string expected = Model(qvmodel::KnownCodePage(id), base, bufferSize, taken);
     QV_FUZZ_CHECK(bufferSize == 0 || expected.size() < bufferSize);
     QV_FUZZ_CHECK(expected.empty() || taken.count(expected) == 0);
 
@@ -103,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Block base0 = Block::Of(base);
         Block out(outSize, kUnwritten);
         const std::string before = out.Text(0, outSize);
-        qv::lists::UniqueName search(base0.Chars(), bufferSize, window);
+        qv::lists::UniqueName search(base0.Chars(), bufferSize, window, qv::core::AnsiCodePage());
         size_t walks = 0;
         while (search.Walking()) {
             for (const std::string& name : names) {

@@ -128,7 +128,11 @@ extern "C" {
 // may be null. The caller's format and arguments stay the caller's.
 //
 // The dialog sizes itself to its text, measured in the font its controls draw with (the
-// dialog's own, which follows the display's resolution), and is centred on the screen.
+// dialog's own, which follows the display's resolution) as the controls show it: each
+// line converted to UTF-16 with the process's ANSI code page, as the platform converts a
+// control's 8-bit text, and measured in UTF-16 (GDI measures 8-bit text in the font's own
+// code page, which in a UTF-8 process made a message far wider than shown); a line that
+// cannot be converted is measured as 8-bit text. It is centred on the screen.
 // A dialog whose text and buttons need less than the smallest window with a caption the
 // platform makes (SM_CXMIN x SM_CYMIN) is laid out at that size. It runs a modal
 // loop on the calling thread, so the host's timers and periodicals go on running and may

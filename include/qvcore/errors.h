@@ -44,7 +44,8 @@ QV_API XPError XPGetError(qv_long sysError);
 QV_API qv_long XPGetSysError(XPError error);
 
 // The system's message text for an error number, copied unchanged (its line end
-// included) and cut to 255 characters; "Windows Error #<n>" when the system has no
+// included) and cut to 255 bytes, to whole characters of the process's ANSI code page
+// as strnzcpy cuts (strings.h); "Windows Error #<n>" when the system has no
 // text for it (the empty text should the C runtime's formatter fail on that). The
 // result points into one static 256-character buffer that stays valid, and unchanged,
 // until the next call; the caller does not free it.

@@ -1,10 +1,13 @@
 // qvcore: file names, UNC paths and function loading.
 //
-// Paths are 8-bit strings in the system code page; backslash and colon separate their
-// components. Buffers, names and tables that the caller hands in stay the caller's;
-// nothing here keeps a pointer to them. Failures are results: no operation reports why
-// it failed, and only ConvertDOSFilenameToUNCFilename ever sets the thread's last-error
-// value itself (to 8, when it cannot allocate its working buffer).
+// Paths are 8-bit strings in the process's ANSI code page, read a character at a time as
+// the string routines read them (strings.h): backslash and colon separate components
+// only where they are characters of their own, never as the second byte of a double-byte
+// character (in 932 the character 95 5C ends in the byte of '\'). Buffers, names and
+// tables that the caller hands in stay the caller's; nothing here keeps a pointer to
+// them. Failures are results: no operation reports why it failed, and only
+// ConvertDOSFilenameToUNCFilename ever sets the thread's last-error value itself (to 8,
+// when it cannot allocate its working buffer).
 #pragma once
 
 #include "export.h"
@@ -22,14 +25,14 @@ QV_API bool FileExists(const char* name);
 // What *data holds after a false result is the platform's affair.
 QV_API bool FindFileInfo(const char* name, WIN32_FIND_DATAA* data);
 
-// Corrects the last component of the path in a buffer of size bytes to the name that
-// the file search reports for it: its case as stored, the long name for a short alias,
-// the first match for a wildcard pattern. The component begins after the rightmost
-// backslash or colon before the path's last character (the whole path when there is
-// none); the directory part is never changed. The path is rewritten only when the
-// corrected path, with its NUL, fits in size bytes, so a size of 0 rewrites nothing;
-// when nothing is found or it does not fit, the buffer is left exactly as it was, and
-// the caller cannot tell that from a path that was already right.
+// Corrects the last component of the path in a buffer of size bytes to the name that the
+// file search reports for it: its case as stored, the long name for a short alias, the
+// first match for a wildcard pattern. The component begins after the rightmost backslash
+// or colon that is a character before the path's last character (the whole path when
+// there is none); the directory part is never changed. The path is rewritten only when
+// the corrected path, with its NUL, fits in size bytes, so a size of 0 rewrites nothing;
+// when nothing is found or it does not fit, the buffer is left exactly as it was, and the
+// caller cannot tell that from a path that was already right.
 QV_API void RealityCheckFileName(char* path, size_t size);
 
 // ---- function loading --------------------------------------------------------------
@@ -60,8 +63,8 @@ QV_API bool LoadDLLFunctions(const char* fileName, HMODULE* module, const char* 
 QV_API bool IsPathUNC(const char* path);
 
 // Turns a drive-letter path into a UNC path in output, a buffer of size bytes; true when
-// output then holds a UNC path (cut to size - 1 characters if longer: a size of 1 gives
-// the empty string and true).
+// output then holds a UNC path (cut to size - 1 bytes if longer, to whole characters as
+// strnzcpy cuts: a size of 1 gives the empty string and true).
 //   - The network provider ("mpr.dll", from the system directory only, never from the
 //     application's or the current directory) is loaded on the first conversion and
 //     kept until the library unloads; if it cannot be made ready the result is false,
@@ -73,10 +76,11 @@ QV_API bool IsPathUNC(const char* path);
 //   - A path on a redirected network drive gives the provider's universal name.
 //   - A path on a local drive gives "\\<this computer>\<X>$\<rest>", X the path's drive
 //     letter as written (a lowercase letter stays lowercase) and rest the text after its
-//     first backslash (empty without one: 'C:name' gives '\\HOST\C$\'). False if the
-//     computer name is not had or the runtime's formatter fails on the name, and false
-//     for a path that does not begin with a letter and a colon (a relative or empty
-//     path), which some providers also answer "not connected" for.
+//     first backslash that is a character (empty without one: 'C:name' gives
+//     '\\HOST\C$\'). False if the computer name is not had or the runtime's formatter
+//     fails on the name, and false for a path that does not begin with a letter and a
+//     colon (a relative or empty path), which some providers also answer "not
+//     connected" for.
 //   - Any other answer of the provider (a bad path, a network error, a universal name
 //     too long for the 1152-byte working buffer) gives false.
 //   - When the working buffer cannot be allocated: false and last error 8.

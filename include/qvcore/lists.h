@@ -331,12 +331,15 @@ public:
 
     // Merge sort in place: nodes are relinked, never copied, and nothing is allocated;
     // the recursion is about log2(count) deep. A null compare orders the nodes (which are
-    // then XPNamedNodes with names) by name without regard to case, A to Z folded to a
-    // to z, so '_' sorts before letters and a name before a longer name it begins. On a
-    // tie the node of the later half goes first: the sort is not stable (two equal nodes
-    // swap; three come out as the second, the third, the first). The comparator is never
-    // given null and must not link, unlink or delete nodes; while it runs the nodes are
-    // in temporary lists.
+    // then XPNamedNodes with names) by name without regard to case, A to Z folded to a to
+    // z, so '_' sorts before letters and a name before a longer name it begins. Only
+    // characters of one byte of the process's ANSI code page are folded: in a double-byte
+    // code page the second byte of a character may be a letter and is compared as it
+    // stands (in 932 the characters 83 41 and 83 61 differ); the code page is learnt once
+    // per sort. On a tie the node of the later half goes first: the sort is not stable
+    // (two equal nodes swap; three come out as the second, the third, the first). The
+    // comparator is never given null and must not link, unlink or delete nodes; while it
+    // runs the nodes are in temporary lists.
     void Sort(XPListCompareFunc compare);
 
     // Moves the node at index `from` to index `to`: it is removed, then added first when
@@ -354,16 +357,18 @@ public:
     // the number; the characters before it are the prefix, all after it (digits
     // included) the suffix. Without a digit run the slot follows the whole base name
     // with width 0, and the counter starts at 2 when a node bears exactly the base name,
-    // else at 1. Reading stops once the stored template holds 997 bytes (a character
-    // takes one, '%' two, the digit run four, and the run is read whole), so about
-    // 1,000 characters of a longer base name are used.
+    // else at 1. `base` is read a character of the process's ANSI code page at a time (as
+    // the string routines read it); a digit is an ASCII digit that is a character of its
+    // own. Reading stops once the stored template holds 997 bytes (a character takes its
+    // bytes, '%' two, the digit run four, and the run is read whole), so about 1,000
+    // bytes of a longer base name are used; a character is never read in part.
     //
     // Candidates are prefix + number + suffix. One that is not shorter than `size` loses
-    // the last character of its suffix (of its prefix when the slot has width 0), for
-    // good, and is tried again with the same counter; a taken one is tried again with
-    // the counter one higher. The first that fits and is free is the result. So a base
-    // name with a digit run comes back unchanged when it is free and fits; one without
-    // gains a number.
+    // the last character of its suffix (of its prefix when the slot has width 0), whole
+    // whatever its bytes, for good, and is tried again with the same counter; a taken one
+    // is tried again with the counter one higher. The first that fits and is free is the
+    // result. So a base name with a digit run comes back unchanged when it is free and
+    // fits; one without gains a number.
     //
     // Decided where the rules leave the result open:
     // - With a digit run and the suffix used up, the prefix loses its last characters in

@@ -61,7 +61,8 @@ inline constexpr uint32_t kMessageFlags =
     sys::kFormatMessageFromSystem | sys::kFormatMessageAllocateBuffer;
 inline constexpr uint32_t kMessageLanguage = sys::kLangNeutralDefault;
 
-// Writes the platform's text (copied unchanged, cut to size - 1 and terminated), or
+// Writes the platform's text (copied unchanged, cut to size - 1 and terminated; a cut
+// keeps whole characters of the process's code page only, so it may keep fewer), or
 // "Windows Error #<n>" when text is null (the empty text when the runtime's formatter
 // fails). size is at least 1.
 void CopyErrorText(const char* text, int32_t sysError, char* dest, size_t size);

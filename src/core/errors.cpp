@@ -1,8 +1,10 @@
+#include "ansi_code_page.h"
 #include "error_table.h"
 
 #include "sys/sys.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace qv::core {
 
@@ -24,7 +26,9 @@ void CopyErrorText(const char* text, int32_t sysError, char* dest, size_t size) 
         dest[n] = text[n];
         ++n;
     }
-    dest[n] = '\0';
+    // A text cut short keeps whole characters only.
+    size_t kept = text[n] != '\0' ? KeptOfCut(text, size) : n;
+    std::memset(dest + kept, 0, n - kept + 1);
 }
 
 void FormatErrorText(int32_t sysError, char* dest, size_t size) {

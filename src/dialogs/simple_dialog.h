@@ -56,8 +56,12 @@ intptr_t QV_CALLBACK SimpleDialogProc(HWND window, uint32_t message, uintptr_t w
 // Width and height of a possibly multi-line text in the window's device context, in the
 // font the window's controls draw with: the window's font (WM_GETFONT) selected for the
 // measuring and the context's own put back before it is released; a window without a
-// font (or whose font cannot be selected) measures in the context's own font. An empty
-// line measures as " ". False when there is no device context.
+// font (or whose font cannot be selected) measures in the context's own font. Each line
+// is measured as its control shows it: converted to UTF-16 with the process's ANSI code
+// page, as the platform converts a control's 8-bit text, and measured in UTF-16 (an 8-bit
+// text is measured in the font's own code page, which in a UTF-8 process is not the
+// text's); a line that cannot be converted is measured as its 8-bit text. An empty line
+// measures as " ". False when there is no device context.
 bool MeasureDialogText(HWND window, const char* text, int32_t* width, int32_t* height);
 
 // Sizes, centres and arranges the dialog; false, with nothing moved, when a text

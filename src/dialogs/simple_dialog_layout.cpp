@@ -3,6 +3,8 @@
 #include "dialog_layout.h"
 #include "simple_dialog.h"
 
+#include <qvcore/memory.h>
+
 #include <climits>
 #include <cstring>
 
@@ -10,11 +12,28 @@ namespace qv::dialogs {
 
 namespace {
 
-// A failed extent measures as nothing rather than as whatever the record held.
+// UTF-16 units of a line that are converted on the stack; a longer line has a block.
+constexpr int kStackUnits = 512;
+
+// A line as its control shows it, in UTF-16: no byte makes more than one unit. A failed
+// extent measures as nothing rather than as whatever the record held.
 sys::TextExtent Extent(sys::HDC dc, const char* text, size_t length) {
     sys::TextExtent size{0, 0};
     int n = length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
-    sys::GetTextExtentPointA(dc, text, n, &size);
+    char16_t stack[kStackUnits];
+    auto* wide =
+        n <= kStackUnits
+            ? stack
+            : static_cast<char16_t*>(AllocMemory(sizeof(char16_t) * static_cast<size_t>(n), 0));
+    int units = wide != nullptr ? sys::MultiByteToWideChar(sys::kCpAcp, 0, text, n, wide, n) : 0;
+    if (units > 0) {
+        sys::GetTextExtentPoint32W(dc, wide, units, &size);
+    } else {
+        sys::GetTextExtentPointA(dc, text, n, &size);
+    }
+    if (wide != stack) {
+        FreeMemory(wide);
+    }
     return size;
 }
 

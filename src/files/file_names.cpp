@@ -2,6 +2,8 @@
 
 #include "path_rules.h"
 
+#include "../core/ansi_code_page.h"
+
 #include "sys/sys.h"
 
 namespace {
@@ -39,5 +41,5 @@ QV_API void RealityCheckFileName(char* path, size_t size) {
     }
     // The platform terminates the name; never read past the record whatever it wrote.
     data.cFileName[sizeof data.cFileName - 1] = '\0';
-    qv::files::ReplaceLastComponent(path, size, data.cFileName);
+    qv::files::ReplaceLastComponent(path, size, data.cFileName, qv::core::CodePageFor(path));
 }

@@ -5,18 +5,21 @@
 
 namespace qv::files {
 
-size_t LastComponentStart(const char* path, size_t length) {
-    for (size_t i = length < 2 ? 0 : length - 1; i > 0; --i) {
-        char c = path[i - 1];
-        if (c == '\\' || c == ':') {
-            return i;
+size_t LastComponentStart(const char* path, size_t length, const core::CodePage& cp) {
+    size_t start = 0;
+    for (size_t i = 0; i < length;) {
+        size_t n = core::CharLength(cp, path + i);
+        if (n == 1 && (path[i] == '\\' || path[i] == ':') && i + 1 < length) {
+            start = i + 1;
         }
+        i += n;
     }
-    return 0;
+    return start;
 }
 
-bool ReplaceLastComponent(char* path, size_t size, const char* entryName) {
-    size_t start = LastComponentStart(path, std::strlen(path));
+bool ReplaceLastComponent(char* path, size_t size, const char* entryName,
+                          const core::CodePage& cp) {
+    size_t start = LastComponentStart(path, std::strlen(path), cp);
     size_t nameLength = std::strlen(entryName);
     if (start + nameLength >= size) {
         return false;
@@ -31,12 +34,22 @@ bool HasDriveLetter(const char* path) {
 }
 
 bool FormatAdministrativeShareName(char* output, size_t size, const char* computer,
-                                   const char* path) {
-    const char* backslash = std::strchr(path, '\\');
-    const char* rest = backslash != nullptr ? backslash + 1 : "";
-    if (std::snprintf(output, size, "\\\\%s\\%c$\\%s", computer, path[0], rest) < 0) {
+                                   const char* path, const core::CodePage& cp) {
+    const char* rest = "";
+    for (const char* p = path; *p != '\0'; p += core::CharLength(cp, p)) {
+        if (*p == '\\') {
+            rest = p + 1;
+            break;
+        }
+    }
+    int length = std::snprintf(output, size, "\\\\%s\\%c$\\%s", computer, path[0], rest);
+    if (length < 0) {
         output[0] = '\0';
         return false;
+    }
+    if (static_cast<size_t>(length) >= size) {
+        size_t kept = core::CutLength(cp, output, size);
+        std::memset(output + kept, 0, size - 1 - kept);
     }
     return true;
 }

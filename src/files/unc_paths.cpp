@@ -5,6 +5,8 @@
 #include "network_provider.h"
 #include "path_rules.h"
 
+#include "../core/ansi_code_page.h"
+
 #include "sys/sys.h"
 
 namespace {
@@ -47,7 +49,8 @@ QV_API bool ConvertDOSFilenameToUNCFilename(const char* path, char* output, size
         char computer[qv::sys::kComputerNameBufferSize];
         uint32_t computerSize = sizeof computer;
         if (qv::sys::GetComputerNameA(computer, &computerSize)) {
-            converted = qv::files::FormatAdministrativeShareName(output, size, computer, path);
+            converted = qv::files::FormatAdministrativeShareName(
+                output, size, computer, path, qv::core::CodePageFor(computer, path));
         }
     }
     FreeMemory(answer);

@@ -52,7 +52,7 @@ void UniqueName::Number::Add(uint32_t value) {
     }
 }
 
-UniqueName::UniqueName(const char* base, size_t size, size_t window)
+UniqueName::UniqueName(const char* base, size_t size, size_t window, const core::CodePage& cp)
     : size_(size), limit_(size < kCandidateSize ? size : kCandidateSize),
       window_(window == 0        ? 1
               : window > kWindow ? kWindow
@@ -63,8 +63,10 @@ UniqueName::UniqueName(const char* base, size_t size, size_t window)
         return;
     }
     size_t stored = 0;
+    starts_[0] = 1;
     for (const char* at = base; *at != '\0' && stored < kTemplateStop;) {
-        if (!haveRun_ && IsDigit(*at)) {
+        const size_t n = core::CharLength(cp, at);
+        if (!haveRun_ && n == 1 && IsDigit(*at)) {
             const char* end = at;
             while (IsDigit(*end)) {
                 ++end;
@@ -77,8 +79,11 @@ UniqueName::UniqueName(const char* base, size_t size, size_t window)
             at = end;
             continue;
         }
-        stored += *at == '%' ? 2 : 1;
-        text_[length_++] = *at++;
+        stored += *at == '%' ? 2 : n;
+        std::memcpy(text_ + length_, at, n);
+        length_ += n;
+        at += n;
+        starts_[length_ / 64] |= uint64_t{1} << (length_ % 64);
     }
     if (!haveRun_) {
         // The counter starts at 2 when a name is the base name, else at 1: the first
@@ -95,6 +100,15 @@ size_t UniqueName::NumberLength(const Number& number) const {
         return kCandidateSize;
     }
     return number.count > width_ ? number.count : width_;
+}
+
+size_t UniqueName::TextKept(size_t length) const {
+    const size_t room = limit_ - 1 - length;
+    size_t kept = length_ < room ? length_ : room;
+    while (((starts_[kept / 64] >> (kept % 64)) & 1) == 0) {
+        --kept; // 0 is a start: the loop ends
+    }
+    return kept;
 }
 
 void UniqueName::StartWindow() {
@@ -118,12 +132,15 @@ void UniqueName::StartWindow() {
         }
         // The text loses its last characters until the candidate is shorter than the
         // limit: of the suffix first, then of the prefix.
-        size_t text = length_ < limit_ - 1 - length ? length_ : limit_ - 1 - length;
+        size_t text = TextKept(length);
         Shape& shape = shapes_[shapeCount_++];
         shape.length = length;
         shape.prefix = text < slot_ ? text : slot_;
         shape.suffix = text - shape.prefix;
         shape.total = text + length;
+        // A longer number can make a shorter candidate, its text losing a character of
+        // more bytes than the number gained.
+        longest_ = shapeCount_ == 1 || shape.total > longest_ ? shape.total : longest_;
     }
     std::memset(taken_, 0, (window_ + 63) / 64 * sizeof taken_[0]);
     walking_ = true;
@@ -134,10 +151,8 @@ void UniqueName::Offer(const char* name) {
         std::strcmp(name, base_) == 0) {
         baseTaken_ = true;
     }
-    // Candidates grow with their number, so the last shape is the longest.
-    const size_t longest = shapes_[shapeCount_ - 1].total;
     size_t length = 0;
-    while (length <= longest && name[length] != '\0') {
+    while (length <= longest_ && name[length] != '\0') {
         ++length;
     }
     for (size_t i = 0; i < shapeCount_; ++i) {
@@ -230,7 +245,7 @@ void UniqueName::Write(char* out) const {
         return;
     }
     size_t length = NumberLength(result_);
-    size_t text = length_ < limit_ - 1 - length ? length_ : limit_ - 1 - length;
+    size_t text = TextKept(length);
     size_t prefix = text < slot_ ? text : slot_;
     size_t suffix = text - prefix;
     char* at = out;

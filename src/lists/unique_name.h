@@ -2,6 +2,8 @@
 // the list whose names are taken.
 #pragma once
 
+#include "../core/code_page.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,10 +38,12 @@ constexpr size_t kWindow = 32768;
 //
 // base is read in the constructor and, without a digit run, compared with the names
 // during the first walk; out is written by Write only, so the two may be one buffer.
-// `window` (1 to kWindow) only sets how many values a walk decides about.
+// `window` (1 to kWindow) only sets how many values a walk decides about. base is read a
+// character of `cp` at a time, and candidates are shortened by whole characters.
 class UniqueName {
 public:
-    UniqueName(const char* base, size_t size, size_t window = kWindow);
+    UniqueName(const char* base, size_t size, size_t window = kWindow,
+               const core::CodePage& cp = core::CodePage{});
     UniqueName(const UniqueName&) = delete;
     UniqueName& operator=(const UniqueName&) = delete;
 
@@ -72,12 +76,18 @@ private:
     };
 
     size_t NumberLength(const Number& number) const;
+    // The bytes of the template's text that a candidate whose number takes `length`
+    // characters keeps: as many whole characters from its start as leave it shorter than
+    // the limit.
+    size_t TextKept(size_t length) const;
     void StartWindow();
     void Mark(const char* digits, size_t length);
     void Finish(size_t offset);
 
-    // The template: prefix and suffix in `text_`, the number slot at `slot_`.
+    // The template: prefix and suffix in `text_`, the number slot at `slot_`; bit i of
+    // `starts_` set where a character of the text begins (or the text ends) at byte i.
     char text_[kTemplateSize];
+    uint64_t starts_[kTemplateSize / 64 + 1] = {};
     size_t length_ = 0;
     size_t slot_ = 0;
     size_t width_ = 0;
@@ -94,6 +104,7 @@ private:
     size_t skip_ = 0; // values of the window below the counter's start
     Shape shapes_[8]; // one per number length the window's values take
     size_t shapeCount_ = 0;
+    size_t longest_ = 0; // the longest candidate of the shapes
     uint64_t taken_[kWindow / 64];
 
     Number result_;

@@ -2,21 +2,45 @@
 
 #include "ascii_fold.h"
 
+#include "../core/ansi_code_page.h"
+
 #include <cstring>
 
 namespace {
 
+using qv::core::CodePage;
 using qv::strings::FoldAscii;
 
-// True when find matches at text over find's whole length; a NUL in text first is a
-// mismatch.
-bool MatchesAt(const char* text, const char* find) {
-    for (; *find != '\0'; ++text, ++find) {
-        if (*text == '\0' || FoldAscii(*text) != FoldAscii(*find)) {
+// True when the characters of find begin at text: the same characters in turn, a
+// single-byte one with ASCII letters folded, a longer one byte for byte; so the match
+// ends where a character of text ends. A NUL in text first is a mismatch.
+bool MatchesAt(const CodePage& cp, const char* text, const char* find) {
+    while (*find != '\0') {
+        if (*text == '\0') {
             return false;
         }
+        size_t length = qv::core::CharLength(cp, find);
+        if (qv::core::CharLength(cp, text) != length) {
+            return false;
+        }
+        if (length == 1 ? FoldAscii(*text) != FoldAscii(*find)
+                        : std::memcmp(text, find, length) != 0) {
+            return false;
+        }
+        text += length;
+        find += length;
     }
     return true;
+}
+
+// The first match of find that begins at a character of text.
+char* Find(const CodePage& cp, const char* text, const char* find) {
+    for (const char* p = text; *p != '\0'; p += qv::core::CharLength(cp, p)) {
+        if (MatchesAt(cp, p, find)) {
+            return const_cast<char*>(p);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -28,6 +52,10 @@ QV_API char* strnzcpy(char* dest, const char* source, size_t size) {
     size_t i = 0;
     for (; i < size - 1 && source[i] != '\0'; ++i) {
         dest[i] = source[i];
+    }
+    // A source cut short keeps whole characters only: the rest of its last one goes.
+    if (i == size - 1 && i != 0) {
+        i = qv::core::KeptOfCut(source, size);
     }
     std::memset(dest + i, 0, size - i);
     return dest;
@@ -42,12 +70,7 @@ QV_API char* strins(char* at, const char* insert) {
 }
 
 QV_API char* substr(const char* text, const char* find) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (MatchesAt(p, find)) {
-            return const_cast<char*>(p);
-        }
-    }
-    return nullptr;
+    return Find(qv::core::CodePageFor(text, find), text, find);
 }
 
 QV_API void remstring(char* text, const char* remove) {
@@ -55,7 +78,9 @@ QV_API void remstring(char* text, const char* remove) {
     if (n == 0) {
         return;
     }
-    while (char* match = substr(text, remove)) {
+    // A removal only takes bytes away: the code page chosen at first serves every search.
+    const CodePage cp = qv::core::CodePageFor(text, remove);
+    while (char* match = Find(cp, text, remove)) {
         std::memmove(match, match + n, std::strlen(match + n) + 1);
     }
 }

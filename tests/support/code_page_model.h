@@ -33,7 +33,9 @@ struct CodePage {
 
 constexpr unsigned kUtf8CodePage = 65001;
 
-// A code page from what GetCPInfo reports for it (MaxCharSize, LeadByte).
+// A code page from what GetCPInfo reports for it (MaxCharSize, LeadByte). Lead bytes are
+// taken from 0x80 up (ASCII is a character of its own in every ANSI code page): a range
+// that reaches below starts at 0x80.
 inline CodePage CodePageFromInfo(unsigned id, unsigned maxCharSize,
                                  const unsigned char* leadBytes) {
     CodePage cp{id, CodePageKind::kSingleByte, {}};
@@ -41,9 +43,12 @@ inline CodePage CodePageFromInfo(unsigned id, unsigned maxCharSize,
         cp.kind = CodePageKind::kUtf8;
     } else if (maxCharSize == 2) {
         cp.kind = CodePageKind::kDoubleByte;
+        int n = 0;
         for (int i = 0; i + 1 < 12 && (leadBytes[i] != 0 || leadBytes[i + 1] != 0); i += 2) {
-            cp.leadBytes[i] = leadBytes[i];
-            cp.leadBytes[i + 1] = leadBytes[i + 1];
+            if (leadBytes[i + 1] >= 0x80) {
+                cp.leadBytes[n++] = leadBytes[i] < 0x80 ? 0x80 : leadBytes[i];
+                cp.leadBytes[n++] = leadBytes[i + 1];
+            }
         }
     }
     return cp;
@@ -202,6 +207,37 @@ inline size_t CutLength(const CodePage& cp, const char* text, size_t size) {
         fits = i = next;
     }
     return fits;
+}
+
+// CutLength when no more than the first size - 1 bytes of text may be read (the text may
+// end sooner): the cut that holds whatever follows them, the shortest CutLength of those
+// bytes and any continuation. In a double-byte code page a lead byte last among them may
+// have its second byte after them; in UTF-8 a sequence that they cut may go on. The
+// continuations tried complete any such character (a second byte, or bytes of each range
+// that a UTF-8 sequence's second byte may take).
+inline size_t BoundedCutLength(const CodePage& cp, const char* text, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    char bytes[8192]; // texts of the tests and fuzz targets are shorter
+    size_t n = 0;
+    while (n + 1 < size && text[n] != '\0' && n + 8 < sizeof bytes) {
+        bytes[n] = text[n];
+        ++n;
+    }
+    bytes[n] = '\0';
+    size_t shortest = CutLength(cp, bytes, size);
+    if (n + 1 < size) {
+        return shortest; // the text ends within them
+    }
+    static const char kNext[] = {'A', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF'};
+    for (char next : kNext) {
+        bytes[n] = bytes[n + 1] = bytes[n + 2] = next;
+        bytes[n + 3] = '\0';
+        size_t cut = CutLength(cp, bytes, size);
+        shortest = cut < shortest ? cut : shortest;
+    }
+    return shortest;
 }
 
 // Where the last component of a path begins: just after the rightmost separator (any

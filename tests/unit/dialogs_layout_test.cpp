@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Found by argument-dependent lookup, as GoogleTest needs them.
@@ -235,11 +236,62 @@ TEST(MeasureDialogText, FailsWithoutADeviceContext) {
     int32_t h = -1;
     EXPECT_FALSE(qv::dialogs::MeasureDialogText(window, "abc", &w, &h));
     EXPECT_EQ(w, -1);
-    sim::FailCall(sim::Op::GetTextExtentPointA);
+    sim::FailCall(sim::Op::GetTextExtentPoint32W);
     ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, "ab\nabc", &w, &h));
     EXPECT_EQ(w, 21) << "a line whose extent fails measures as nothing";
     EXPECT_EQ(h, 16);
     EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0);
+}
+
+// Each line is measured as its control shows it: converted with the ANSI code page and
+// measured in UTF-16 (the simulation: 7 per unit), so a character of two, three or four
+// bytes is not measured as so many characters. A line that cannot be converted, or whose
+// block cannot be had, is measured as its 8-bit text (7 per byte).
+TEST(MeasureDialogText, TheTextConvertedWithTheCodePage) {
+    std::string longLine;
+    for (int i = 0; i < 200; ++i) {
+        longLine += "\xE8\xA1\xA8"; // 表: beyond the units converted on the stack
+    }
+    struct Case {
+        uint32_t codePage;
+        std::string text;
+        std::optional<sim::Op> fault;
+        int32_t width, height;
+    } cases[] = {
+        {1252, "abc\xE9", std::nullopt, 28, 16},
+        {932, "\x95\x5C\x8E\xA6", std::nullopt, 14, 16},               // 表示
+        {932, "\x95\x5C\n\x83\x41\x83\x43", std::nullopt, 14, 32},     // 表, アイ
+        {936, "\x81\x5C\x81\x40", std::nullopt, 14, 16},               // 乗丂
+        {65001, "\xE8\xA1\xA8\xF0\x9F\x98\x80", std::nullopt, 21, 16}, // 表😀: 3 units
+        {65001, "\xE8\xA1", std::nullopt, 14, 16}, // a cut sequence: U+FFFD a byte
+        {65001, longLine, std::nullopt, 1400, 16},
+        {65001, "\xE8\xA1\xA8\xF0\x9F\x98\x80", sim::Op::MultiByteToWideChar, 49, 16},
+        {65001, longLine, sim::Op::malloc, 4200, 16},
+    };
+    HWND window = sim::CreateWindow({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + " " + c.text.substr(0, 16));
+        sim::SetCodePage(c.codePage);
+        if (c.fault) {
+            sim::FailCall(*c.fault);
+        }
+        int32_t w = -1;
+        int32_t h = -1;
+        ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, c.text.c_str(), &w, &h));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        EXPECT_TRUE(sim::UnfiredFaults().empty());
+    }
+    // An extent given for the 8-bit text is the one its UTF-16 form measures at.
+    sim::SetCodePage(932);
+    sim::SetTextExtent("\x95\x5C\x8E\xA6", 30, 17);
+    int32_t w = -1;
+    int32_t h = -1;
+    ASSERT_TRUE(qv::dialogs::MeasureDialogText(window, "\x95\x5C\x8E\xA6", &w, &h));
+    EXPECT_EQ(w, 30);
+    EXPECT_EQ(h, 17);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::DeviceContexts], 0);
+    EXPECT_EQ(sim::Outstanding()[sim::Resource::HeapBlocks], 0);
 }
 
 } // namespace

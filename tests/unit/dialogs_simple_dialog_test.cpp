@@ -412,15 +412,16 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
         } else if (r.Failed(sim::Op::GetActiveWindow) || r.Failed(sim::Op::SetActiveWindow) ||
                    r.Failed(sim::Op::SetWindowTextA) || r.Failed(sim::Op::SetDlgItemTextA) ||
                    r.Failed(sim::Op::GetWindowRect) || r.Failed(sim::Op::GetClientRect) ||
-                   r.Failed(sim::Op::GetTextExtentPointA) || r.Failed(sim::Op::MapDialogRect) ||
+                   r.Failed(sim::Op::MultiByteToWideChar) ||
+                   r.Failed(sim::Op::GetTextExtentPoint32W) || r.Failed(sim::Op::MapDialogRect) ||
                    r.Failed(sim::Op::SetWindowPos) || r.Failed(sim::Op::SendDlgItemMessageA) ||
                    r.Failed(sim::Op::GetDlgItem) || r.Failed(sim::Op::EnumWindows) ||
                    r.Failed(sim::Op::GetWindowThreadProcessId) ||
                    r.Failed(sim::Op::IsWindowEnabled) || r.Failed(sim::Op::SendMessageA) ||
                    r.Failed(sim::Op::SelectObject)) {
-            // Results the library does not examine, or (the dialog's font not to be had or
-            // selected) a text measured in the context's own font: the dialog still
-            // answers the press.
+            // Results the library does not examine, or a text measured otherwise (the
+            // dialog's font not to be had or selected: in the context's own font; a line
+            // not converted: as its 8-bit text): the dialog still answers the press.
             EXPECT_EQ(result, 1);
             EXPECT_EQ(r.lastError,
                       r.Failed(sim::Op::GetWindowThreadProcessId) || r.Failed(sim::Op::SendMessageA)
@@ -453,7 +454,8 @@ TEST(SimpleDialog, EveryFaultGivesItsResultAndLastErrorAndLeavesNothingBehind) {
                        sim::Op::GetDC,
                        sim::Op::SendMessageA,
                        sim::Op::SelectObject,
-                       sim::Op::GetTextExtentPointA,
+                       sim::Op::MultiByteToWideChar,
+                       sim::Op::GetTextExtentPoint32W,
                        sim::Op::MapDialogRect,
                        sim::Op::SetWindowPos,
                        sim::Op::SendDlgItemMessageA,

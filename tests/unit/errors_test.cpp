@@ -4,6 +4,7 @@
 #include <qvsim/sim.h>
 
 #include "sys/errors.h"
+#include "unit/code_page_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,31 @@ TEST(ErrorText, CopyCutsToTheDestinationSize) {
     EXPECT_STREQ(dest, "Windows");
     qv::core::CopyErrorText("abc", 0, dest, 1);
     EXPECT_STREQ(dest, "");
+}
+
+// A system text in a double-byte or UTF-8 code page is cut to whole characters: never a
+// lone first byte before the NUL, at any size, and the 255 bytes of the shared buffer.
+TEST(ErrorText, CutsToWholeCharactersInEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        std::string text;
+        while (text.size() < 300) {
+            text += std::string(cp.samples.pair.bytes) + " " + cp.samples.three.bytes;
+        }
+        for (size_t size = 1; size <= 12; ++size) {
+            char dest[16];
+            std::memset(dest, '#', sizeof dest);
+            qv::core::CopyErrorText(text.c_str(), 0, dest, size);
+            const size_t kept = qvmodel::BoundedCutLength(cp.model, text.c_str(), size);
+            EXPECT_EQ(std::string(dest), text.substr(0, kept)) << id << " size " << size;
+        }
+        qv::sim::SetMessageText(77, text);
+        const std::string got = XPGetErrorString(77);
+        EXPECT_EQ(got, text.substr(0, qvmodel::BoundedCutLength(cp.model, text.c_str(), 256)))
+            << id;
+        EXPECT_TRUE(qvmodel::IsBoundary(cp.model, text.c_str(), got.size()));
+        EXPECT_GE(got.size(), 252u) << id;
+    }
 }
 
 } // namespace

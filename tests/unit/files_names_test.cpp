@@ -1,8 +1,10 @@
 #include <qvcore/bitmaps.h>
 #include <qvcore/files.h>
 
+#include "core/ansi_code_page.h"
 #include "files/path_rules.h"
 #include <qvsim/sim.h>
+#include "unit/code_page_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,55 @@ TEST(RealityCheck, GivesThePathToTheSearchUnchangedAndSurvivesItsFailure) {
     EXPECT_STREQ(buffer, "c:\\data\\Report.TXT");
     ASSERT_EQ(sim::SearchRequests().size(), 2u);
     EXPECT_EQ(sim::SearchRequests()[1], "c:\\data\\report.txt");
+}
+
+// In every code page: a separator is a '\\' or ':' that is a character, never the second
+// byte of one (表 is 95 5C in 932, 么 A4 5C in 950), as the model and PathFindFileNameA
+// have it.
+TEST(LastComponent, StartsAfterASeparatorThatIsACharacterInEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        const std::string b = cp.samples.backslashTrail.bytes;
+        const std::string pair = cp.samples.pair.bytes;
+        const std::string three = cp.samples.three.bytes;
+        for (const std::string& path :
+             {"D:\\dir\\" + b + ".TXT", "D:\\dir\\" + pair, "C:" + b + "\\x", b + "\\" + pair,
+              "a:" + three, b, b + b, "\\" + b, pair + "\\", "C:\\" + b + "\\"}) {
+            EXPECT_EQ(
+                qv::files::LastComponentStart(path.c_str(), path.size(), qv::core::AnsiCodePage()),
+                qvmodel::LastComponentStart(cp.model, path.c_str(), "\\:"))
+                << id << ": " << path;
+        }
+    }
+}
+
+// Real names with such characters: the file 表.txt asked as 表.TXT, and a folder whose
+// name is spelt right, are corrected (or kept) as names, never split inside a character.
+TEST(RealityCheck, NamesWithCharactersOfEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        sim::Reset();
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        const std::string b = cp.samples.backslashTrail.bytes;
+        const std::string folder = std::string("D:\\dir\\") + cp.samples.pair.bytes;
+        sim::AddDirectory("D:\\dir");
+        sim::AddDirectory(folder);
+        sim::AddFile("D:\\dir\\" + b + ".txt");
+        sim::AddFile(folder + "\\" + b + "x.txt");
+        struct Case {
+            std::string path, expected;
+        } cases[] = {
+            {"D:\\dir\\" + b + ".TXT", "D:\\dir\\" + b + ".txt"},
+            {folder, folder},
+            {folder + "\\" + b + "X.TXT", folder + "\\" + b + "x.txt"},
+            {"D:\\DIR\\" + b + ".*", "D:\\DIR\\" + b + ".txt"},
+        };
+        for (const Case& c : cases) {
+            char buffer[260];
+            std::strcpy(buffer, c.path.c_str());
+            RealityCheckFileName(buffer, sizeof buffer);
+            EXPECT_EQ(std::string(buffer), c.expected) << id << ": " << c.path;
+        }
+    }
 }
 
 // One disk: a BMP that SaveDIB writes is there for the file names, with its size and its

@@ -5,6 +5,7 @@
 #include "files/path_rules.h"
 #include <qvsim/sim.h>
 #include "support/fault_sweep.h"
+#include "unit/code_page_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,42 @@ TEST_F(Unc, EveryFaultLeavesNothingBehind) {
         };
         sweep.release = [] { qv::files::ReleaseNetworkProvider(); };
         EXPECT_EQ(sweep.Run(), c.calls);
+    }
+}
+
+// In every code page: the remainder follows the first '\\' that is a character (never the
+// second byte of 表, 95 5C in 932), and a result cut to the size ends before a character
+// that does not fit whole, whether made from the share, the provider's universal name or
+// a UNC path copied.
+TEST_F(Unc, PathsWithCharactersOfEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        const std::string b = cp.samples.backslashTrail.bytes;
+        const std::string pair = cp.samples.pair.bytes;
+        sim::MapNetworkDrive('Z', "\\\\fileserver\\" + pair);
+        Output out;
+        const std::string relative = "C:" + b + "\\x";
+        ASSERT_TRUE(ConvertDOSFilenameToUNCFilename(relative.c_str(), out.bytes, 64));
+        EXPECT_STREQ(out.bytes, "\\\\HOST\\C$\\x") << id;
+        struct Case {
+            std::string path, whole;
+        } cases[] = {
+            {"C:\\" + pair, "\\\\HOST\\C$\\" + pair},
+            {"Z:\\" + pair, "\\\\fileserver\\" + pair + "\\" + pair},
+            {"\\\\srv\\" + pair, "\\\\srv\\" + pair},
+        };
+        for (const Case& c : cases) {
+            for (size_t size = 1; size <= c.whole.size() + 1; ++size) {
+                Output cut;
+                ASSERT_TRUE(ConvertDOSFilenameToUNCFilename(c.path.c_str(), cut.bytes, size));
+                const size_t kept = qvmodel::BoundedCutLength(cp.model, c.whole.c_str(), size);
+                std::string expected = c.whole.substr(0, kept);
+                expected.resize(size, '\0');
+                EXPECT_EQ(std::string(cut.bytes, size), expected)
+                    << id << ": " << c.path << " " << size;
+                EXPECT_TRUE(cut.UntouchedFrom(size));
+            }
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include <qvcore/lists.h>
 
 #include <qvsim/sim.h>
+#include "core/ansi_code_page.h"
+#include "lists/fold_compare.h"
+#include "unit/code_page_cases.h"
 #include "unit/lists_test_nodes.h"
+#include "unit/lists_unique_name_model.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,68 @@ TEST(XPListSort, DefaultOrderFoldsCaseAndPutsTheLaterHalfFirstOnTies) {
         Fixture f(c.names);
         f.list.Sort(nullptr);
         EXPECT_EQ(Names(f.list), c.sorted);
+    }
+}
+
+// Only a character of one byte is folded: ア (83 41) and ヂ (83 61) in 932 differ in their
+// second byte, a letter, and are no tie; every order is the model's.
+TEST(XPListSort, DefaultOrderFoldsOnlySingleByteCharactersInEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        const std::string upper = cp.samples.upper.bytes;
+        const std::string lower = cp.samples.lower.bytes;
+        std::vector<std::string> names = qvtest::SampleTexts(cp.samples);
+        for (const std::string& s : qvtest::SampleTexts(cp.samples)) {
+            names.push_back("a" + s);
+            names.push_back("A" + s + "b");
+            names.push_back(s + "B");
+        }
+        for (const std::string& t : qvtest::MixedTexts()) {
+            names.push_back(t);
+        }
+        names.insert(names.end(), {"a", "B", "_", "\x83",
+                                   "\x83"
+                                   "A",
+                                   "\x83"
+                                   "a"});
+        const qv::core::CodePage library = qv::core::AnsiCodePage();
+        for (const std::string& a : names) {
+            for (const std::string& b : names) {
+                const int model = qvmodel::CompareFolded(cp.model, a.c_str(), b.c_str());
+                const int mine = qv::lists::CompareFolded(library, a.c_str(), b.c_str());
+                ASSERT_EQ(mine < 0, model < 0) << id << ": " << a << " / " << b;
+                ASSERT_EQ(mine == 0, model == 0) << id << ": " << a << " / " << b;
+            }
+        }
+        // The sort, which learns the code page itself: in order, and the pair is no tie.
+        Fixture f({});
+        for (const std::string& name : names) {
+            f.nodes.push_back(std::make_unique<Node>(name.c_str()));
+            f.list.AddTail(f.nodes.back().get());
+        }
+        f.list.Sort(nullptr);
+        const Strings sorted = Names(f.list);
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            EXPECT_LE(qvmodel::CompareFolded(cp.model, sorted[i - 1].c_str(), sorted[i].c_str()), 0)
+                << id << ": " << sorted[i - 1] << " before " << sorted[i];
+        }
+        for (bool upperFirst : {true, false}) {
+            Fixture pair({});
+            for (const std::string* name :
+                 {upperFirst ? &upper : &lower, upperFirst ? &lower : &upper}) {
+                pair.nodes.push_back(std::make_unique<Node>(name->c_str()));
+                pair.list.AddTail(pair.nodes.back().get());
+            }
+            pair.list.Sort(nullptr);
+            const bool tie = qvmodel::CompareFolded(cp.model, upper.c_str(), lower.c_str()) == 0;
+            const bool upperSorts =
+                qvmodel::CompareFolded(cp.model, upper.c_str(), lower.c_str()) < 0;
+            // A tie puts the later one first; otherwise the lesser comes first.
+            const std::string first = tie          ? (upperFirst ? lower : upper)
+                                      : upperSorts ? upper
+                                                   : lower;
+            EXPECT_EQ(Names(pair.list).front(), first) << id;
+        }
     }
 }
 
@@ -355,6 +421,44 @@ TEST(XPListUniqueName, OnlyTheStoredTemplatesWorthOfTheBaseIsRead) {
     EXPECT_EQ(Unique(f.list, atLimit, 4096), std::string(996, 'a') + "12345");
     // At the limit a digit is not read: the number is appended.
     EXPECT_EQ(Unique(f.list, std::string(997, 'a') + "5", 4096), std::string(997, 'a') + "1");
+}
+
+// Shortened by whole characters: cut at every byte of a double-byte character and of
+// UTF-8 sequences of 3 and 4 bytes, the base with and without a digit run.
+TEST(XPListUniqueName, ShortensByWholeCharactersInEveryCodePage) {
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        const std::string pair = cp.samples.pair.bytes;
+        for (const std::string& base : {pair, "1" + pair, pair + "7" + pair}) {
+            Fixture f({});
+            for (size_t size = 0; size <= base.size() + 2; ++size) {
+                const std::string expected =
+                    size == 0 ? "<untouched>"
+                              : qvmodel::PlainUniqueName(cp.model, base, size,
+                                                         [](const std::string&) { return false; });
+                EXPECT_EQ(Unique(f.list, base, size), expected)
+                    << id << ": " << base << " " << size;
+            }
+        }
+    }
+    // The cases, 表示 in 932.
+    qvtest::UseCodePage(932);
+    CheckCases({
+        {{}, "\x95\x5C\x8E\xA6", 3, "1"},
+        {{},
+         "\x95\x5C\x8E\xA6",
+         5,
+         "\x95\x5C"
+         "1"},
+        {{}, "1\x95\x5C\x8E\xA6", 3, "1"},
+        {{}, "1\x95\x5C\x8E\xA6", 5, "1\x95\x5C"},
+        {{"\x95\x5C"
+          "1"},
+         "\x95\x5C\x8E\xA6",
+         5,
+         "\x95\x5C"
+         "2"},
+    });
 }
 
 TEST(XPListUniqueName, CandidatesStayWithinTheirBuffer) {

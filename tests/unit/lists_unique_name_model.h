@@ -3,13 +3,17 @@
 // one fits below the size and is free. Where the rules leave the result open, the
 // library's decisions: a suffix used up shortens the prefix, the empty string when not
 // even the padded number fits (a size of 0 included), candidates held to 1,023
-// characters, a counter of any length. The unit tests and the fuzz target hold the
-// library to it.
+// characters, a counter of any length. Text is read a character of a code page at a
+// time (the reference model's characters), and shortening drops whole characters. The
+// unit tests and the fuzz target hold the library to it.
 #pragma once
+
+#include "../support/code_page_model.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qvmodel {
 
@@ -29,17 +33,36 @@ inline void Increment(std::string& number) {
     number.insert(number.begin(), '1');
 }
 
-// `taken(name)` says whether a name of the list is exactly `name`.
+// Text kept with the lengths of its characters, so that its last one can be dropped.
+struct Characters {
+    std::string text;
+    std::vector<size_t> lengths;
+
+    bool empty() const { return lengths.empty(); }
+    void push_back(const std::string& c) {
+        text += c;
+        lengths.push_back(c.size());
+    }
+    void pop_back() {
+        text.resize(text.size() - lengths.back());
+        lengths.pop_back();
+    }
+};
+
+// `taken(name)` says whether a name of the list is exactly `name`. base holds no NUL.
 template <typename Taken>
-std::string PlainUniqueName(const std::string& base, uint64_t size, const Taken& taken) {
+std::string PlainUniqueName(const CodePage& cp, const std::string& base, uint64_t size,
+                            const Taken& taken) {
     constexpr size_t kTemplateStop = 997;   // stored bytes at which reading stops
-    constexpr size_t kCandidateSize = 1024; // a candidate holds at most 1023 characters
-    std::string prefix, suffix, counter;
+    constexpr size_t kCandidateSize = 1024; // a candidate holds at most 1023 bytes
+    Characters prefix, suffix;
+    std::string counter;
     bool haveRun = false;
     size_t width = 0;
     size_t stored = 0;
     for (size_t i = 0; i < base.size() && stored < kTemplateStop;) {
-        if (!haveRun && IsDigit(base[i])) {
+        const size_t n = CharLength(cp, base.c_str() + i);
+        if (!haveRun && n == 1 && IsDigit(base[i])) {
             size_t end = i;
             while (end < base.size() && IsDigit(base[end])) {
                 ++end;
@@ -52,9 +75,9 @@ std::string PlainUniqueName(const std::string& base, uint64_t size, const Taken&
             i = end;
             continue;
         }
-        (haveRun ? suffix : prefix) += base[i];
-        stored += base[i] == '%' ? 2 : 1;
-        ++i;
+        (haveRun ? suffix : prefix).push_back(base.substr(i, n));
+        stored += base[i] == '%' ? 2 : n;
+        i += n;
     }
     if (!haveRun) {
         counter = taken(base) ? "2" : "1";
@@ -68,7 +91,7 @@ std::string PlainUniqueName(const std::string& base, uint64_t size, const Taken&
         if (number.size() >= limit) {
             return "";
         }
-        const std::string candidate = prefix + number + suffix;
+        const std::string candidate = prefix.text + number + suffix.text;
         if (candidate.size() >= limit) {
             if (haveRun && !suffix.empty()) {
                 suffix.pop_back();
@@ -82,6 +105,12 @@ std::string PlainUniqueName(const std::string& base, uint64_t size, const Taken&
         }
         Increment(counter);
     }
+}
+
+// Every byte a character of its own.
+template <typename Taken>
+std::string PlainUniqueName(const std::string& base, uint64_t size, const Taken& taken) {
+    return PlainUniqueName(KnownCodePage(1252), base, size, taken);
 }
 
 } // namespace qvmodel

@@ -1,16 +1,20 @@
 // MakeUniqueName against the plain method: build each candidate in turn and search the
 // names for it, the next counter value after each taken one. The library walks the names
 // once for a window of counter values; on random lists and templates, with windows small
-// enough to be passed many times and with its own, the names must come out the same.
+// enough to be passed many times and with its own, the names must come out the same, in
+// every tested code page with its characters in the names.
 #include <qvcore/lists.h>
 
+#include "core/ansi_code_page.h"
 #include "lists/unique_name.h"
+#include "unit/code_page_cases.h"
 #include "unit/lists_unique_name_model.h"
 #include "unit/lists_test_nodes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <set>
@@ -22,15 +26,18 @@ namespace {
 using qv::lists::kCandidateSize;
 using Taken = std::function<bool(const std::string&)>;
 
+// The code page of the names: the simulated process's, and the model's view of it.
+qvmodel::CodePage gModel = qvmodel::KnownCodePage(1252);
+
 // One search per candidate; "<nothing>" for a size of 0, where nothing is written.
 std::string Plain(const std::string& base, size_t size, const Taken& taken) {
-    return size == 0 ? "<nothing>" : qvmodel::PlainUniqueName(base, size, taken);
+    return size == 0 ? "<nothing>" : qvmodel::PlainUniqueName(gModel, base, size, taken);
 }
 
 // The search itself over a set of names, with any window.
 std::string Searched(const std::string& base, size_t size, const std::vector<std::string>& names,
                      size_t window) {
-    qv::lists::UniqueName search(base.c_str(), size, window);
+    qv::lists::UniqueName search(base.c_str(), size, window, qv::core::AnsiCodePage());
     while (search.Walking()) {
         for (const std::string& name : names) {
             search.Offer(name.c_str());
@@ -64,9 +71,10 @@ struct Named {
     }
 };
 
-// Base names from a few characters, digit runs of any length (leading zeros and more
-// than 18 digits among them), percent signs, and now and then a long tail.
-std::string RandomBase(std::mt19937& random) {
+// Base names from a few characters (and the code page's samples), digit runs of any
+// length (leading zeros and more than 18 digits among them), percent signs, and now and
+// then a long tail.
+std::string RandomBase(std::mt19937& random, const std::vector<std::string>& samples = {}) {
     static const char kCharacters[] = "ab%. Z";
     std::string base;
     int parts = static_cast<int>(random() % 5);
@@ -77,12 +85,17 @@ std::string RandomBase(std::mt19937& random) {
             for (int d = 0; d < digits; ++d) {
                 base += static_cast<char>(random() % 3 == 0 ? '9' : '0' + random() % 10);
             }
+        } else if (!samples.empty() && random() % 2 == 0) {
+            base += samples[random() % samples.size()];
         } else {
             base.append(1 + random() % 3, kCharacters[random() % 6]);
         }
     }
     if (random() % 50 == 0) {
-        base.append(990 + random() % 40, 'q');
+        const std::string tail = samples.empty() ? "q" : samples[random() % samples.size()];
+        for (size_t n = 990 + random() % 40; n > 0; n -= n < tail.size() ? n : tail.size()) {
+            base += tail;
+        }
     }
     return base;
 }
@@ -144,10 +157,12 @@ std::vector<std::string> RandomNames(std::mt19937& random, const std::string& ba
     return names;
 }
 
-TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
-    std::mt19937 random(16);
-    for (int i = 0; i < 1500; ++i) {
-        const std::string base = RandomBase(random);
+// Random lists and templates (with these characters among the others): the exported
+// member, and the search itself with each window, give the plain method's name.
+void CheckRandomTemplates(std::mt19937& random, int count, const std::vector<std::string>& samples,
+                          std::initializer_list<size_t> windows, const std::string& where) {
+    for (int i = 0; i < count; ++i) {
+        const std::string base = RandomBase(random, samples);
         Named named(RandomNames(random, base));
         auto inList = [&](const std::string& name) {
             return named.list.FindByName(name.c_str()) != nullptr;
@@ -155,13 +170,35 @@ TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
         for (int sizes = 0; sizes < 3; ++sizes) {
             const size_t size = RandomSize(random);
             const std::string expected = Plain(base, size, inList);
-            ASSERT_EQ(named.Unique(base, size), expected) << "'" << base << "' " << size;
-            for (size_t window : {1, 2, 7, 64}) {
+            ASSERT_EQ(named.Unique(base, size), expected) << where << "'" << base << "' " << size;
+            for (size_t window : windows) {
                 ASSERT_EQ(Searched(base, size, named.names, window), expected)
-                    << "'" << base << "' " << size << ", window " << window;
+                    << where << "'" << base << "' " << size << ", window " << window;
             }
         }
     }
+}
+
+TEST(XPListUniqueNameModel, RandomListsAndTemplates) {
+    std::mt19937 random(16);
+    CheckRandomTemplates(random, 1500, {}, {1, 2, 7, 64}, "");
+}
+
+// Names of double-byte characters and of UTF-8 sequences of 2 to 4 bytes, some broken:
+// the template is read a character at a time and shortened by whole characters, in the
+// exported member (which learns the code page) and in the search itself.
+TEST(XPListUniqueNameModel, RandomTemplatesInEveryCodePage) {
+    std::mt19937 random(22);
+    for (unsigned id : qvmodel::kTestedCodePages) {
+        const qvtest::TestedCodePage cp = qvtest::UseCodePage(id);
+        gModel = cp.model;
+        std::vector<std::string> samples = qvtest::SampleTexts(cp.samples);
+        samples.push_back("\xE8\xA1");         // a cut UTF-8 sequence
+        samples.push_back("\x95");             // a lone first byte, before anything
+        samples.push_back("\xC3\xA9\x81\x41"); // é in UTF-8; in 936 a character, then one
+        CheckRandomTemplates(random, 300, samples, {3}, std::to_string(id) + " ");
+    }
+    gModel = qvmodel::KnownCodePage(1252);
 }
 
 // Long runs of taken values, so that a window of the library's own size is passed:

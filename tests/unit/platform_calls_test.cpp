@@ -199,6 +199,26 @@ const std::map<std::string, Entry>& Entries() {
              sys::SetLastError(5);
              p.Done();
          }},
+        {"GetACP",
+         [](Probe& p) {
+             p.Arm();
+             sys::GetACP();
+             p.Done();
+         }},
+        {"GetCPInfo",
+         [](Probe& p) {
+             sys::CpInfo info{};
+             p.Arm();
+             sys::GetCPInfo(sys::kCpAcp, &info);
+             p.Done();
+         }},
+        {"MultiByteToWideChar",
+         [](Probe& p) {
+             char16_t wide[4];
+             p.Arm();
+             sys::MultiByteToWideChar(sys::kCpAcp, 0, "ab", 2, wide, 4);
+             p.Done();
+         }},
         // kernel: memory
         {"GlobalAlloc",
          [](Probe& p) {
@@ -737,6 +757,15 @@ const std::map<std::string, Entry>& Entries() {
              sys::TextExtent extent{};
              p.Arm();
              sys::GetTextExtentPointA(dc, "ab", 2, &extent);
+             p.Done();
+             sys::DeleteDC(dc);
+         }},
+        {"GetTextExtentPoint32W",
+         [](Probe& p) {
+             sys::HDC dc = sys::CreateCompatibleDC(nullptr);
+             sys::TextExtent extent{};
+             p.Arm();
+             sys::GetTextExtentPoint32W(dc, u"ab", 2, &extent);
              p.Done();
              sys::DeleteDC(dc);
          }},

@@ -43,7 +43,9 @@ long DcsLeftWithForeignPalette();
 // Every device context starts with its own font selected, the stock system font, and
 // SelectObject puts any font into any context. GetTextExtentPointA measures in the font
 // selected: a text given an extent for that font measures as that, any other text
-// charWidth per byte by lineHeight.
+// charWidth per byte by lineHeight. GetTextExtentPoint32W measures UTF-16 text the same
+// way, charWidth per unit; its extents are given as the text in the ANSI code page (the
+// conversion of MultiByteToWideChar, read back).
 
 // The system font's metrics: by default 7 by 16.
 void SetTextMetrics(int charWidth, int lineHeight);

@@ -2,6 +2,8 @@
 // device context has selected.
 #include "gdi_state.h"
 
+#include "../kernel/code_page.h"
+
 #include <cctype>
 
 namespace qv::sim {
@@ -74,19 +76,32 @@ namespace qv::sys {
 using sim::FindDc;
 using sim::GdiObject;
 
+namespace {
+
+// The extent of a text given in 8-bit form (for UTF-16, in the ANSI code page) whose
+// length counts characters of the font's width.
+TextExtent Measure(HDC dc, const std::string& text, int length) {
+    const GdiObject* font = sim::FindFont(sim::SelectionOf(dc).font);
+    const sim::TextMetrics& m = font != nullptr ? sim::MetricsOf(*font) : sim::Gdi().systemMetrics;
+    auto it = m.extents.find(text);
+    return it != m.extents.end() ? it->second : TextExtent{m.charWidth * length, m.lineHeight};
+}
+
+} // namespace
+
 bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size) {
     if (sim::ShouldFail(sim::Op::GetTextExtentPointA) || FindDc(dc) == nullptr || length < 0) {
         return false;
     }
-    const GdiObject* font = sim::FindFont(sim::SelectionOf(dc).font);
-    const sim::TextMetrics& m = font != nullptr ? sim::MetricsOf(*font) : sim::Gdi().systemMetrics;
-    std::string line(text, static_cast<size_t>(length));
-    auto it = m.extents.find(line);
-    if (it != m.extents.end()) {
-        *size = it->second;
-    } else {
-        *size = {m.charWidth * length, m.lineHeight};
+    *size = Measure(dc, std::string(text, static_cast<size_t>(length)), length);
+    return true;
+}
+
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, TextExtent* size) {
+    if (sim::ShouldFail(sim::Op::GetTextExtentPoint32W) || FindDc(dc) == nullptr || length < 0) {
+        return false;
     }
+    *size = Measure(dc, sim::FromUtf16(text, static_cast<size_t>(length)), length);
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Only the simulation: the disk, one file system for the file search (FindFirstFileA)
 // and for file writing (CreateFileA, WriteFile, CloseHandle).
+#include "code_page.h"
+
 #include "../handle_table.h"
 #include "../world.h"
 
@@ -57,14 +59,46 @@ void CountDisk(Resources& r) {
 
 Area gArea("disk", &ResetDisk, &CountDisk);
 
+// The platform names files in UTF-16, each path converted from the ANSI code page first:
+// names are split, compared and matched a character at a time, so that the second byte
+// of a double-byte character is never a separator, a wildcard or a letter.
+size_t CharAt(const char* text) {
+    return CharBytes(text, std::strlen(text));
+}
+
 void Split(const std::string& path, std::string* directory, std::string* name) {
-    size_t slash = path.find_last_of('\\');
+    size_t slash = std::string::npos;
+    for (size_t i = 0; i < path.size(); i += CharBytes(path.c_str() + i, path.size() - i)) {
+        if (path[i] == '\\') {
+            slash = i;
+        }
+    }
     *directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
     *name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// The characters at a and b, of length n and m, are the same without regard to case.
+bool SameCharacter(const char* a, size_t n, const char* b, size_t m) {
+    return n == m && (n == 1 ? Fold(*a) == Fold(*b) : std::memcmp(a, b, n) == 0);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    const char* x = a.c_str();
+    const char* y = b.c_str();
+    while (*x != '\0' && *y != '\0') {
+        size_t n = CharAt(x);
+        size_t m = CharAt(y);
+        if (!SameCharacter(x, n, y, m)) {
+            return false;
+        }
+        x += n;
+        y += m;
+    }
+    return *x == *y;
 }
 
 // '*' is any run of characters, '?' any one character; letters match either case. One
@@ -74,15 +108,18 @@ bool Glob(const char* pattern, const char* name) {
     const char* star = nullptr; // the last star met, and where in name it stands
     const char* starName = nullptr;
     while (*name != '\0') {
+        const size_t n = CharAt(name);
+        const size_t p = *pattern != '\0' ? CharAt(pattern) : 0;
         if (*pattern == '*') {
             star = ++pattern;
             starName = name;
-        } else if (*pattern != '\0' && (*pattern == '?' || Fold(*pattern) == Fold(*name))) {
-            ++pattern;
-            ++name;
+        } else if (p != 0 && (*pattern == '?' || SameCharacter(pattern, p, name, n))) {
+            pattern += p;
+            name += n;
         } else if (star != nullptr) {
             pattern = star; // the star takes one more character
-            name = ++starName;
+            starName += CharAt(starName);
+            name = starName;
         } else {
             return false;
         }
@@ -98,7 +135,7 @@ Entry* Lookup(const std::string& path) {
     std::string directory, name;
     Split(path, &directory, &name);
     for (Entry& e : State().entries) {
-        if (SameText(e.directory, directory) && SameText(e.name, name)) {
+        if (SameName(e.directory, directory) && SameName(e.name, name)) {
             return &e;
         }
     }
@@ -225,7 +262,7 @@ SearchHandle FindFirstFileA(const char* name, FindData* data) {
     std::string directory, pattern;
     sim::Split(name, &directory, &pattern);
     for (const sim::Entry& e : s.entries) {
-        if (!pattern.empty() && sim::SameText(e.directory, directory) &&
+        if (!pattern.empty() && sim::SameName(e.directory, directory) &&
             (sim::Glob(pattern.c_str(), e.name.c_str()) ||
              (!e.shortName.empty() && sim::Glob(pattern.c_str(), e.shortName.c_str())))) {
             sim::Fill(e, data);

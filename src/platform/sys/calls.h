@@ -66,6 +66,9 @@ inline constexpr uint32_t kLastErrorKept = 0xFFFFFFFF;
     X(GetCurrentProcessId, System, Op, Kernel32, Neither, _, _, Forward, _)                        \
     X(GetLastError, System, Op, Kernel32, Neither, _, _, Forward, _)                               \
     X(SetLastError, System, Op, Kernel32, Neither, _, _, Counted, _)                               \
+    X(GetACP, System, Op, Kernel32, Neither, _, _, Forward, _)                                     \
+    X(GetCPInfo, System, Op, Kernel32, Both, 0, kErrorInvalidParameter, Plain, _)                  \
+    X(MultiByteToWideChar, System, Op, Kernel32, Both, 0, kErrorNoUnicodeTranslation, Plain, _)    \
     /* kernel: memory */                                                                           \
     X(GlobalAlloc, Memory, Op, Kernel32, Both, 0, kErrorNotEnoughMemory, Makes, GlobalBlock)       \
     X(GlobalLock, Memory, Op, Kernel32, Both, 0, kErrorDiscarded, Own, _)                          \
@@ -141,6 +144,7 @@ inline constexpr uint32_t kLastErrorKept = 0xFFFFFFFF;
     X(SelectPalette, Gdi, Op, Gdi32, Both, 0, kLastErrorKept, Plain, _)                            \
     X(RealizePalette, Gdi, Op, Gdi32, Both, kGdiError, kLastErrorKept, Plain, _)                   \
     X(GetTextExtentPointA, Gdi, Op, Gdi32, Both, 0, kLastErrorKept, Plain, _)                      \
+    X(GetTextExtentPoint32W, Gdi, Op, Gdi32, Both, 0, kLastErrorKept, Plain, _)                    \
     /* network: the provider answers its error as its result */                                   \
     X(WNetGetUniversalNameA, Network, Op, Provider, Both, kErrorNoNetwork, kLastErrorKept, Own, _) \
     /* the C runtime: the heap, the formatter */                                                   \

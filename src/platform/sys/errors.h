@@ -48,6 +48,7 @@ enum : uint32_t {
     kErrorInvalidWindowHandle = 1400,
     kErrorInvalidIndex = 1413,
     kErrorControlIdNotFound = 1421,
+    kErrorNoUnicodeTranslation = 1113,
     kErrorNoSystemResources = 1450,
     kErrorResourceDataNotFound = 1812,
     kErrorResourceNameNotFound = 1814,

@@ -125,5 +125,7 @@ uint32_t RealizePalette(HDC dc);
 // The extent of length characters of text in the font selected into dc (the context's
 // own font until another is selected).
 bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size);
+// The same for length UTF-16 units.
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, TextExtent* size);
 
 } // namespace qv::sys

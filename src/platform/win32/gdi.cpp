@@ -92,4 +92,9 @@ bool GetTextExtentPointA(HDC dc, const char* text, int length, TextExtent* size)
     return ::GetTextExtentPointA(dc, text, length, reinterpret_cast<SIZE*>(size)) != 0;
 }
 
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, TextExtent* size) {
+    return ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), length,
+                                   reinterpret_cast<SIZE*>(size)) != 0;
+}
+
 } // namespace qv::sys

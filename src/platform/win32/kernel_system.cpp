@@ -1,5 +1,6 @@
 // Only Win32 calls: version, processors, message texts, computer name, process, last
-// error; and the checks of the seam's system error numbers.
+// error, the ANSI code page and its conversion; and the checks of the seam's system error
+// numbers.
 #include <windows.h>
 
 #include "sys/errors.h"
@@ -28,6 +29,13 @@ static_assert(qv::sys::kFormatMessageAllocateBuffer == FORMAT_MESSAGE_ALLOCATE_B
               "message flags");
 static_assert(qv::sys::kComputerNameBufferSize == MAX_COMPUTERNAME_LENGTH + 1,
               "computer name buffer");
+static_assert(sizeof(CPINFO) == sizeof(qv::sys::CpInfo) &&
+                  offsetof(CPINFO, DefaultChar) == offsetof(qv::sys::CpInfo, DefaultChar) &&
+                  offsetof(CPINFO, LeadByte) == offsetof(qv::sys::CpInfo, LeadByte) &&
+                  sizeof(CPINFO::LeadByte) == sizeof(qv::sys::CpInfo::LeadByte),
+              "CPINFO layout");
+static_assert(qv::sys::kCpAcp == CP_ACP && qv::sys::kCpUtf8 == CP_UTF8, "code page numbers");
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units");
 
 // Every error number the library, the simulation and the tests name.
 #define QV_SAME_ERROR(seam, win32) static_assert(qv::sys::seam == (win32), #win32)
@@ -70,6 +78,7 @@ QV_SAME_ERROR(kErrorAddressAlreadyAssociated, ERROR_ADDRESS_ALREADY_ASSOCIATED);
 QV_SAME_ERROR(kErrorFileCorrupt, ERROR_FILE_CORRUPT);
 QV_SAME_ERROR(kErrorInvalidWindowHandle, ERROR_INVALID_WINDOW_HANDLE);
 QV_SAME_ERROR(kErrorInvalidIndex, ERROR_INVALID_INDEX);
+QV_SAME_ERROR(kErrorNoUnicodeTranslation, ERROR_NO_UNICODE_TRANSLATION);
 QV_SAME_ERROR(kErrorControlIdNotFound, ERROR_CONTROL_ID_NOT_FOUND);
 QV_SAME_ERROR(kErrorNoSystemResources, ERROR_NO_SYSTEM_RESOURCES);
 QV_SAME_ERROR(kErrorResourceDataNotFound, ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -126,6 +135,20 @@ uint32_t GetLastError() {
 }
 void SetLastError(uint32_t error) {
     ::SetLastError(error);
+}
+
+uint32_t GetACP() {
+    return ::GetACP();
+}
+
+bool GetCPInfo(uint32_t codePage, CpInfo* info) {
+    return ::GetCPInfo(codePage, reinterpret_cast<CPINFO*>(info)) != 0;
+}
+
+int MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* text, int length,
+                        char16_t* wide, int capacity) {
+    return ::MultiByteToWideChar(codePage, flags, text, length, reinterpret_cast<wchar_t*>(wide),
+                                 capacity);
 }
 
 } // namespace qv::sys

@@ -2,9 +2,10 @@
 // the includer defines CP_CHECK(condition) (GoogleTest's EXPECT_TRUE, or the plain
 // programs' QV_CHECK), sets Asked() and runs each case that QV_CODE_PAGE_CASES names.
 // They hold the platform to the reference model of code-page text where the library's
-// rules will stand on it (lead bytes, boundaries, the last path component), and check
-// what the DLL already handles soundly in every code page: names that its file search
-// passes through, and the texts its message dialog shows.
+// rules stand on it (lead bytes, boundaries, the last path component), and the DLL to
+// the sound result in every code page: names that its file search passes through and
+// corrects, in folders whose names hold such characters, and the texts its message dialog
+// shows, each fitting its control at the size the dialog measured it.
 #pragma once
 
 #ifndef CP_CHECK
@@ -30,7 +31,9 @@
     X(PathFindFileNameAgreesWithTheModel)                                                          \
     X(RealNamesAreMadeAndFound)                                                                    \
     X(WindowTextIsConvertedWithTheCodePage)                                                        \
-    X(DialogShowsItsTextsAsGiven)
+    X(DialogShowsItsTextsAsGiven)                                                                  \
+    X(NamesInFoldersOfSuchNamesAreCorrected)                                                       \
+    X(DialogMeasuresEachTextAsItsControlShowsIt)
 
 namespace qvcp {
 namespace checks {
@@ -170,17 +173,30 @@ inline void PathFindFileNameAgreesWithTheModel() {
 
 // Files and folders named in this code page are made and found under the same bytes,
 // as the characters asked; the DLL's file search passes such names through.
+// In tmp, a folder named by the pair of characters and in it the file
+// <backslash-trail character><tail>: its name into file, its path in tmp into sub.
+struct FolderAndFile {
+    char file[32];
+    char sub[64];
+};
+inline FolderAndFile MakeFolderAndFile(TempFolder& tmp, const char* tail) {
+    const qvmodel::CodePageSamples& s = Samples();
+    FolderAndFile made;
+    CP_CHECK(tmp.Made());
+    Join(made.file, sizeof made.file, s.backslashTrail.bytes, tail);
+    Join(made.sub, sizeof made.sub, s.pair.bytes, "\\", made.file);
+    CP_CHECK(Noted(tmp.MakeFolder(s.pair.bytes), "folder", s.pair.bytes));
+    CP_CHECK(Noted(tmp.MakeFile(made.sub), "file", made.sub));
+    return made;
+}
+
 inline void RealNamesAreMadeAndFound() {
     const qvmodel::CodePageSamples& s = Samples();
     TempFolder tmp;
-    CP_CHECK(tmp.Made());
-    char file[32];
-    Join(file, sizeof file, s.backslashTrail.bytes, ".txt");
+    const FolderAndFile made = MakeFolderAndFile(tmp, ".txt");
+    const char* file = made.file;
+    const char* sub = made.sub;
     CP_CHECK(Noted(tmp.MakeFile(file), "file", file));
-    CP_CHECK(Noted(tmp.MakeFolder(s.pair.bytes), "folder", s.pair.bytes));
-    char sub[64];
-    Join(sub, sizeof sub, s.pair.bytes, "\\", file);
-    CP_CHECK(Noted(tmp.MakeFile(sub), "file", sub));
 
     const char* const names[] = {file, s.pair.bytes, sub};
     for (const char* name : names) {
@@ -256,6 +272,78 @@ inline void DialogShowsItsTextsAsGiven() {
         wchar_t expected[128];
         ToWide(f.bytes, -1, expected, 128);
         CP_CHECK(Noted(c != nullptr && lstrcmpW(c->text, expected) == 0, "shown", f.bytes));
+    }
+}
+
+// RealityCheckFileName in folders of such names: the last component corrected to the
+// name as stored, the folders left as the caller wrote them, a pattern replaced by the
+// first match, and a path spelt right left as it is. A separator is never the second
+// byte of a character (表 is 95 5C in 932).
+inline void NamesInFoldersOfSuchNamesAreCorrected() {
+    const qvmodel::CodePageSamples& s = Samples();
+    TempFolder tmp;
+    const FolderAndFile made = MakeFolderAndFile(tmp, "x.txt");
+    const char* sub = made.sub;
+    char folder[64];
+    char asked[64];
+    char pattern[64];
+    Join(folder, sizeof folder, s.pair.bytes, "\\", s.backslashTrail.bytes);
+    Join(pattern, sizeof pattern, folder, "*");
+    Join(asked, sizeof asked, folder, "X.TXT");
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {{asked, sub}, {pattern, sub}, {sub, sub}, {s.pair.bytes, s.pair.bytes}};
+    for (const Case& c : cases) {
+        char path[MAX_PATH];
+        char expected[MAX_PATH];
+        tmp.Inside(c.name, path, sizeof path);
+        tmp.Inside(c.expected, expected, sizeof expected);
+        RealityCheckFileName(path, sizeof path);
+        CP_CHECK(Noted(std::strcmp(path, expected) == 0, "corrected", c.name));
+        // Too small a buffer for the corrected path: left exactly as it was.
+        char small[MAX_PATH];
+        tmp.Inside(c.name, small, sizeof small);
+        const size_t size = std::strlen(expected);
+        if (std::strlen(small) < size) {
+            RealityCheckFileName(small, size);
+            char again[MAX_PATH];
+            CP_CHECK(Noted(std::strcmp(small, tmp.Inside(c.name, again, sizeof again)) == 0,
+                           "not rewritten", c.name));
+        }
+    }
+}
+
+// A message wider than the buttons and the smallest window, and labels of such
+// characters: each text is shown as given and fits its control, and the message control
+// is exactly as wide as the message measures in UTF-16 in the control's font (in a UTF-8
+// process the platform measures an 8-bit text in the font's own code page, far wider).
+inline void DialogMeasuresEachTextAsItsControlShowsIt() {
+    const qvmodel::CodePageSamples& s = Samples();
+    char message[200];
+    std::snprintf(message, sizeof message, "%s %s %s %s %s %s %s %s %s %s", s.three.bytes,
+                  s.pair.bytes, s.three.bytes, s.pair.bytes, s.three.bytes, s.pair.bytes,
+                  s.three.bytes, s.pair.bytes, s.three.bytes, s.pair.bytes);
+    char text[400];
+    std::snprintf(text, sizeof text, "Title\b%s\b*%s\b%s", message, s.upper.bytes, s.pair.bytes);
+    ShownDialog shown;
+    CP_CHECK(ShowAndRead(text, &shown) == 1);
+    CP_CHECK(shown.seen);
+    CP_CHECK(shown.window.cx > shown.smallest.cx);
+    const ShownControl* m = Control(shown, 12);
+    CP_CHECK(m != nullptr);
+    if (m == nullptr) {
+        return;
+    }
+    wchar_t expected[256];
+    ToWide(message, -1, expected, 256);
+    CP_CHECK(Noted(lstrcmpW(m->text, expected) == 0, "shown", message));
+    CP_CHECK(Noted(m->client.cx == m->extentW.cx && m->client.cy == m->extentW.cy,
+                   "measured at its extent", message));
+    const int buttons[] = {IDOK, 14};
+    for (int id : buttons) {
+        const ShownControl* c = Control(shown, id);
+        CP_CHECK(c != nullptr && Fits(*c));
     }
 }
 

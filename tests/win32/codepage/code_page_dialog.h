@@ -29,6 +29,8 @@ struct ShownDialog {
     // The dialog's margin (12 x 6 dialog units), a button's padding around its label (6 x
     // 6) and the gap beside each button (10 x 14), in pixels.
     SIZE margin, pad, gap;
+    // The dialog's window, and the smallest that the platform makes (SM_CXMIN x SM_CYMIN).
+    SIZE window, smallest;
     int count;
     ShownControl controls[8];
 };
@@ -123,6 +125,10 @@ inline void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
     shown->margin = Pixels(dialog, 12, 6);
     shown->pad = Pixels(dialog, 6, 6);
     shown->gap = Pixels(dialog, 10, 14);
+    RECT frame = {};
+    GetWindowRect(dialog, &frame);
+    shown->window = {frame.right - frame.left, frame.bottom - frame.top};
+    shown->smallest = {GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
     Read(dialog, 0, &shown->controls[0]);
     shown->count = 1;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr && shown->count < 8;

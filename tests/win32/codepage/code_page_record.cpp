@@ -5,8 +5,8 @@
 // "fact"). Real files and folders with such names are made in the temporary folder.
 //
 // Usage: code_page_record <code page>, in a process of that code page. Exit code 2 when
-// the process has another code page; in a single-byte code page, whose text the DLL
-// handles soundly already, 1 when any case differs from the sound result; else 0.
+// the process has another code page, 1 when any case differs from the sound result, else
+// 0: every case holds in every code page.
 #include <qvcore/qvcore.h>
 
 #include "code_page_dialog.h"
@@ -457,16 +457,22 @@ Text Size(long cx, long cy) {
 
 // The sizes the DLL measured its texts at, read back from the layout: each button is its
 // largest label's size plus the padding; the message control is as wide as the message
-// unless the button row is wider.
+// unless the button row is wider or the dialog was widened to the smallest window the
+// platform makes. Then the message was measured at most as wide as its control, and the
+// sound result is that its extent is no wider.
 void MeasuredRows(const qvcp::ShownDialog& shown, const qvcp::ShownControl& message,
                   const qvcp::ShownControl& first, const qvcp::ShownControl& second) {
     long rowW = (shown.gap.cx + first.client.cx) * 2 + shown.gap.cx;
     Text dll = Size(message.client.cx, message.client.cy);
-    if (message.client.cx <= rowW - shown.margin.cx) {
+    Text sound = Size(message.extentW.cx, message.extentW.cy);
+    if (message.client.cx <= rowW - shown.margin.cx || shown.window.cx <= shown.smallest.cx) {
         std::snprintf(dll.s, sizeof dll.s, "at most %ldx%ld", message.client.cx, message.client.cy);
+        if (message.extentW.cx <= message.client.cx && message.extentW.cy == message.client.cy) {
+            std::snprintf(sound.s, sizeof sound.s, "%s", dll.s);
+        }
     }
     Row("SimpleDialog, the message measured at", "its text's extent in the control's font", dll.s,
-        Size(message.extentW.cx, message.extentW.cy).s);
+        sound.s);
     long labelW = first.extentW.cx > second.extentW.cx ? first.extentW.cx : second.extentW.cx;
     long labelH = first.extentW.cy > second.extentW.cy ? first.extentW.cy : second.extentW.cy;
     Row("SimpleDialog, the labels measured at", "the largest label's extent",
@@ -524,8 +530,12 @@ void DialogCases(const qvmodel::CodePageSamples& s) {
     if (m != nullptr && first != nullptr && second != nullptr) {
         MeasuredRows(shown, *m, *first, *second);
     }
-    char what[100];
-    std::snprintf(what, sizeof what, "the dialog's font has character set %d", shown.charset);
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "the dialog's font has character set %d; its window is %ldx%ld, the smallest "
+                  "%ldx%ld",
+                  shown.charset, shown.window.cx, shown.window.cy, shown.smallest.cx,
+                  shown.smallest.cy);
     Fact("SimpleDialog", what);
 }
 
@@ -564,5 +574,5 @@ int main(int argc, char** argv) {
 
     std::printf("cp%u | %d cases differ from the sound result\n", gCp.id, gDiffers);
     std::fflush(stdout);
-    return gCp.kind == qvmodel::CodePageKind::kSingleByte && gDiffers != 0 ? 1 : 0;
+    return gDiffers != 0 ? 1 : 0;
 }

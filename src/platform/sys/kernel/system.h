@@ -1,5 +1,6 @@
 // Seam, kernel: the system itself (version, processors, message texts, computer name,
-// process, last error) and the library entry point's notifications.
+// process, last error, the ANSI code page and its conversion to UTF-16) and the library
+// entry point's notifications.
 #pragma once
 
 #include "../base.h"
@@ -65,5 +66,34 @@ uint32_t GetCurrentProcessId();
 
 uint32_t GetLastError();
 void SetLastError(uint32_t error);
+
+// ---- the ANSI code page, in which every 8-bit text of the interface is ---------------
+
+// CP_ACP (the process's ANSI code page, whatever its number) and CP_UTF8.
+inline constexpr uint32_t kCpAcp = 0;
+inline constexpr uint32_t kCpUtf8 = 65001;
+
+// The number of the process's ANSI code page; it never changes while the process runs.
+uint32_t GetACP();
+
+// CPINFO, with its Win32 layout: the longest character in bytes, the default character,
+// and the lead-byte ranges of a double-byte code page (first and last byte of each,
+// ended by two zeros).
+struct CpInfo {
+    uint32_t MaxCharSize;
+    uint8_t DefaultChar[2];
+    uint8_t LeadByte[12];
+};
+static_assert(sizeof(CpInfo) == 20, "CPINFO is 20 bytes");
+
+// Fills the record for codePage (kCpAcp: the process's); false on failure.
+bool GetCPInfo(uint32_t codePage, CpInfo* info);
+
+// Converts length bytes of text in codePage (flags 0: a character that does not convert
+// becomes the code page's default, as the platform converts a control's 8-bit text) into
+// at most capacity UTF-16 units; the units written, 0 on failure (also when they do not
+// fit). With a capacity of 0 nothing is written and the result is the units needed.
+int MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* text, int length,
+                        char16_t* wide, int capacity);
 
 } // namespace qv::sys
