@@ -186,9 +186,11 @@ struct FirstUse {
 void SweepInChildren(const FirstUse& use);
 // In the child: one run of the first use. Returns the process's exit code.
 int FirstUseChild(const FirstUse& use, int argc, char** argv);
-// The first uses: the first UNC conversion, the first StartRepeating.
+// The first uses: the first UNC conversion, the first StartRepeating, the first text
+// outside ASCII.
 const FirstUse& FirstConversion();
 const FirstUse& FirstStart();
+const FirstUse& FirstText();
 
 // ---- helpers of the sweeps -------------------------------------------------------------
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (qvfaults::Equal(argv[1], "child") && argc >= 3) {
-        const qvfaults::FirstUse* uses[] = {&qvfaults::FirstConversion(), &qvfaults::FirstStart()};
+        const qvfaults::FirstUse* uses[] = {&qvfaults::FirstConversion(), &qvfaults::FirstStart(),
+                                            &qvfaults::FirstText()};
         for (const qvfaults::FirstUse* use : uses) {
             if (qvfaults::Equal(argv[2], use->token)) {
                 return qvfaults::FirstUseChild(*use, argc, argv);

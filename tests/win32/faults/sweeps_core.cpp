@@ -1,7 +1,9 @@
-// The version queries, the clock and the error texts.
+// The version queries, the clock, the error texts, and the code page the string routines
+// learn with a process's first text outside ASCII (in child processes).
 #include "faults.h"
 
 #include <qvcore/errors.h>
+#include <qvcore/strings.h>
 #include <qvcore/time.h>
 #include <qvcore/version.h>
 
@@ -144,6 +146,39 @@ struct ErrorTextSweep {
     void Release() {}
 };
 
+// ---- the first text of a process outside ASCII ------------------------------------------
+
+char gCut[8];
+const char* gAu;
+const char* gAccent;
+const char kCafe[] = "caf\xE9 AU lait";
+
+// The code page is learnt with the first text that holds a byte from 0x80 up. These
+// sweeps run in Wine's default code page, 1252, where stepping a byte at a time (what a
+// failed GetCPInfo leaves) is right: the answers are the same whatever fails.
+void RunFirstText() {
+    memset(gCut, 'P', sizeof gCut);
+    strnzcpy(gCut, "caf\xE9s", 5);
+    gAu = substr(kCafe, "au");
+    gAccent = substr(kCafe, "\xE9");
+}
+
+void CheckFirstText(const FaultRun& r, Expect&) {
+    QVF_CHECK(GetACP() == 1252);
+    QVF_CHECK(!r.faulted || r.Failed("GetCPInfo"));
+    QVF_CHECK(memcmp(gCut, "caf\xE9\0", 5) == 0);
+    QVF_CHECK(gAu == kCafe + 5);
+    QVF_CHECK(gAccent == kCafe + 3);
+    QVF_CHECK(r.setErrorCount == 0);
+    // Learnt again, or still: the same answers.
+    char again[8];
+    QVF_CHECK(memcmp(strnzcpy(again, "caf\xE9s", 5), "caf\xE9\0", 5) == 0);
+}
+
+const FirstUse kFirstText = {"text-first-use",
+                             "strnzcpy and substr, the first text of a process outside ASCII",
+                             RunFirstText, CheckFirstText};
+
 } // namespace
 
 void SweepCore() {
@@ -161,6 +196,12 @@ void SweepCore() {
     ErrorTextSweep unknown;
     unknown.number = 0x2000ABCD;
     Sweep("XPGetErrorString(0x2000ABCD), a number without a text", unknown);
+
+    SweepInChildren(kFirstText);
+}
+
+const FirstUse& FirstText() {
+    return kFirstText;
 }
 
 } // namespace qvfaults
